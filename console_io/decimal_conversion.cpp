@@ -1,0 +1,319 @@
+#include "console_io/decimal_conversion.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "console_io/single_precision.hpp"
+
+namespace console_io {
+namespace {
+
+constexpr std::size_t generated_digits = 8;
+
+RealDigits special_digits(std::string_view leading) {
+    RealDigits result{};
+    result.digits.fill(leading.empty() ? '0' : ' ');
+    std::copy(leading.begin(), leading.end(), result.digits.begin());
+    result.exponent = 0;
+    return result;
+}
+
+// Scales |value| into [1, 10) and returns it with the decimal exponent X for
+// which |value| is about 0.w times 10^X (w with its point moved one place).
+struct ScaledValue {
+    double significand;
+    std::int32_t exponent;
+};
+ScaledValue scale_into_one_to_ten(float value) {
+    double scaled = std::fabs(static_cast<double>(value));
+    // Every single, subnormals included, is a normal double, so ilogb gives
+    // the power of two E with scaled in [2^E, 2^(E+1)), E from -149 to 127.
+    const std::int32_t binary_exponent = std::ilogb(scaled);
+    // floor(E * log10(2)) from below: 19728 / 65536 = 0.301025390625 is just
+    // under log10(2), so 10^k never exceeds the value; the shift of a negative
+    // product is arithmetic, which rounds towards minus infinity.
+    const std::int32_t k = (binary_exponent * 19728) >> 16;
+    if (k > 0) {
+        scaled = scaled / power_of_ten(k);
+    } else if (k < 0) {
+        scaled = scaled * power_of_ten(-k);
+    }
+    std::int32_t exponent = k + 1;
+    if (scaled >= 10.0) {
+        scaled = scaled / 10.0;
+        exponent = k + 2;
+    }
+    return {scaled, exponent};
+}
+
+// The first 8 digits of the exact decimal expansion of `scaled`, which lies in
+// [1, 10). The significand is placed as a fixed-point number with 52 fraction
+// bits; it stays below 10 * 2^52 < 2^56, so each digit step (times ten, take
+// the integer part) is exact in 64-bit integer arithmetic.
+void generate_digits(double scaled, RealDigits& result) {
+    constexpr int fraction_bits = 52;
+    constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(scaled);
+    const int power_of_two = static_cast<int>((bits >> fraction_bits) & 0x7ff) - 1023;  // 0 to 3
+    const std::uint64_t significand = (bits & fraction_mask) | (fraction_mask + 1);
+    std::uint64_t fixed_point = significand << power_of_two;
+    for (std::size_t i = 0; i < generated_digits; ++i) {
+        result.digits[i] = static_cast<char>('0' + (fixed_point >> fraction_bits));
+        fixed_point = (fixed_point & fraction_mask) * 10;
+    }
+}
+
+// Rounds half up at digit position `position` (1-based, at most 8): a digit
+// 5 to 9 there becomes '0' and carries into the digits before it; past D1 the
+// carry makes D1 '1' and raises the exponent.
+void round_at(std::size_t position, RealDigits& result) {
+    char& rounding_digit = result.digits[position - 1];
+    if (rounding_digit < '5') {
+        return;
+    }
+    rounding_digit = '0';
+    for (std::size_t i = position - 1; i > 0; --i) {
+        char& digit = result.digits[i - 1];
+        if (digit < '9') {
+            ++digit;
+            return;
+        }
+        digit = '0';
+    }
+    result.digits[0] = '1';
+    ++result.exponent;
+}
+
+}  // namespace
+
+double power_of_ten(std::int32_t n) {
+    double result = 1.0;
+    double square = 10.0;
+    auto bits_left = static_cast<std::uint32_t>(n);
+    for (;;) {
+        const bool lowest_bit = (bits_left & 1u) != 0;
+        bits_left >>= 1;
+        if (bits_left == 0) {
+            return result * square;
+        }
+        if (lowest_bit) {
+            result = result * square;
+        }
+        square = square * square;
+    }
+}
+
+RealDigits real_to_digits(float value, std::int32_t count, DigitMode mode) {
+    if (std::isinf(value)) {
+        return special_digits("INF");
+    }
+    if (std::isnan(value)) {
+        return special_digits("NaN");
+    }
+    if (value == 0.0f) {
+        return special_digits("");
+    }
+    const ScaledValue scaled = scale_into_one_to_ten(value);
+    RealDigits result = special_digits("");
+    result.exponent = scaled.exponent;
+    generate_digits(scaled.significand, result);
+
+    // The rounding position, one past the last digit asked for, but never past
+    // the 8th: the 8th generated digit is the last that takes part.
+    std::int64_t position = 0;
+    if (mode == DigitMode::significant) {
+        // A count below 1 is taken as 1: at least the leading digit is kept.
+        position = std::max<std::int64_t>(count, 1) + 1;
+    } else {
+        position = std::int64_t{count} + 1 + result.exponent;
+        if (position <= 0) {
+            // Below a tenth of the last decimal asked for: the caller shows
+            // only zeros, and nothing is rounded.
+            return result;
+        }
+    }
+    round_at(static_cast<std::size_t>(std::min<std::int64_t>(position, generated_digits)), result);
+    return result;
+}
+
+IntegerText integer_to_text(std::int32_t value, std::int32_t min_digits) {
+    IntegerText text{};
+    // The magnitude in unsigned arithmetic, so that -2147483648 has one.
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        text.characters[text.length++] = '-';
+        magnitude = 0u - magnitude;
+    }
+    std::array<char, 10> reversed{};
+    std::size_t digit_count = 0;
+    for (; magnitude != 0; magnitude /= 10) {
+        reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
+    }
+    const auto wanted = static_cast<std::size_t>(std::clamp(min_digits, 0, IntegerText::max_digits));
+    for (std::size_t padding = digit_count; padding < wanted; ++padding) {
+        text.characters[text.length++] = '0';
+    }
+    while (digit_count > 0) {
+        text.characters[text.length++] = reversed[--digit_count];
+    }
+    return text;
+}
+
+namespace {
+
+// Reading position in a typed value; past the end reads as NUL, which fits
+// no step of the conversions.
+struct TextCursor {
+    std::string_view text;
+    std::size_t position = 0;
+
+    char current() const { return position < text.size() ? text[position] : '\0'; }
+    bool current_is_digit() const { return current() >= '0' && current() <= '9'; }
+    int current_digit() const { return current() - '0'; }
+    void advance() { ++position; }
+};
+
+// Takes a digit into the accumulator when the result stays within 2^64 - 1.
+bool take_digit(std::uint64_t& accumulator, int digit) {
+    constexpr std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+    const auto value = static_cast<std::uint64_t>(digit);
+    if (accumulator > (limit - value) / 10) {
+        return false;
+    }
+    accumulator = accumulator * 10 + value;
+    return true;
+}
+
+// The decimal digits of a value: the integer N of the significant digits kept,
+// and the shift s, the power of ten that N is to be scaled by.
+struct DigitInteger {
+    std::uint64_t digits = 0;
+    std::int64_t shift = 0;
+};
+
+DigitInteger read_digit_integer(TextCursor& cursor) {
+    DigitInteger result;
+    for (; cursor.current_is_digit(); cursor.advance()) {
+        if (!take_digit(result.digits, cursor.current_digit())) {
+            ++result.shift;
+        }
+    }
+    if (cursor.current() != '.') {
+        return result;
+    }
+    cursor.advance();
+    // Zeros after the point are held back until a non-zero digit follows, so
+    // that trailing zeros cost nothing and never push digits out.
+    std::int64_t pending_zeros = 0;
+    for (; cursor.current_is_digit(); cursor.advance()) {
+        if (cursor.current() == '0') {
+            ++pending_zeros;
+            continue;
+        }
+        for (; pending_zeros > 0; --pending_zeros) {
+            if (take_digit(result.digits, 0)) {
+                --result.shift;
+            }
+        }
+        if (take_digit(result.digits, cursor.current_digit())) {
+            --result.shift;
+        }
+    }
+    return result;
+}
+
+// The exponent after the digits: an optional letter E or D (either case), an
+// optional sign, then digits. A sign alone also starts it. An exponent too large
+// for any value saturates instead of wrapping; every magnitude beyond
+// `exponent_limit` gives an infinity or a zero all the same.
+constexpr std::int64_t exponent_limit = std::int64_t{1} << 40;
+
+std::int64_t read_exponent(TextCursor& cursor) {
+    const char letter = cursor.current();
+    if (letter == 'E' || letter == 'e' || letter == 'D' || letter == 'd') {
+        cursor.advance();
+    }
+    bool negative = false;
+    if (cursor.current() == '+' || cursor.current() == '-') {
+        negative = cursor.current() == '-';
+        cursor.advance();
+    }
+    std::int64_t exponent = 0;
+    for (; cursor.current_is_digit(); cursor.advance()) {
+        exponent = std::min(exponent * 10 + cursor.current_digit(), exponent_limit);
+    }
+    return negative ? -exponent : exponent;
+}
+
+// N as a double, chopped: the bits below its 53 leading bits are discarded.
+double chop_to_double(std::uint64_t digits) {
+    constexpr int significand_bits = 53;
+    const auto length = static_cast<int>(std::bit_width(digits));
+    if (length > significand_bits) {
+        const int dropped = length - significand_bits;
+        digits = (digits >> dropped) << dropped;
+    }
+    return static_cast<double>(digits);  // exact: at most 53 significant bits
+}
+
+}  // namespace
+
+float text_to_real(std::string_view text) {
+    TextCursor cursor{text};
+    while (cursor.current() == ' ' || cursor.current() == '\t') {
+        cursor.advance();
+    }
+    bool negative = false;
+    if (cursor.current() == '+' || cursor.current() == '-') {
+        negative = cursor.current() == '-';
+        cursor.advance();
+    }
+    const char first = cursor.current();
+    if (first == 'I' || first == 'i') {
+        constexpr float infinity = std::numeric_limits<float>::infinity();
+        return negative ? -infinity : infinity;
+    }
+    if (first == 'N' || first == 'n') {
+        return std::bit_cast<float>(negative ? 0xFFFFFFFFu : 0x7FFFFFFFu);
+    }
+    const DigitInteger digit_integer = read_digit_integer(cursor);
+    const std::int64_t shift = read_exponent(cursor) + digit_integer.shift;
+
+    double result = 0.0;
+    // All digits zero: a zero whatever the shift (never 0 times infinity).
+    if (digit_integer.digits != 0) {
+        result = chop_to_double(digit_integer.digits);
+        // Shifts beyond the 32-bit range saturate; from 309 on the power is
+        // infinite anyway.
+        const auto power = static_cast<std::int32_t>(
+            std::min<std::int64_t>(shift < 0 ? -shift : shift, std::numeric_limits<std::int32_t>::max()));
+        if (shift > 0) {
+            result = result * power_of_ten(power);
+        } else if (shift < 0) {
+            result = result / power_of_ten(power);
+        }
+    }
+    if (negative) {
+        result = -result;
+    }
+    return to_single(result);
+}
+
+std::int32_t text_to_integer(std::string_view text) {
+    TextCursor cursor{text};
+    bool negative = false;
+    if (cursor.current() == '+' || cursor.current() == '-') {
+        negative = cursor.current() == '-';
+        cursor.advance();
+    }
+    // Unsigned arithmetic wraps modulo 2^32, as the conversion does.
+    std::uint32_t magnitude = 0;
+    for (; cursor.current_is_digit(); cursor.advance()) {
+        magnitude = magnitude * 10u + static_cast<std::uint32_t>(cursor.current_digit());
+    }
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+}  // namespace console_io

@@ -1,0 +1,76 @@
+// POSIX implementation of the operating-system services: descriptors 0, 1 and
+// 2, strerror for the message texts and _exit for the end of the process.
+#include "console_io/operating_system.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace console_io::os {
+namespace {
+
+// A write to a pipe whose reader has gone must fail with EPIPE like any other
+// write, so that it is reported; by default the process would be killed by
+// SIGPIPE before it could say anything.
+void ignore_broken_pipe_signal() {
+    static const bool ignored = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
+
+// Writes all bytes to `descriptor`. Returns 0 or the errno of the failure.
+std::int32_t write_all(int descriptor, std::string_view bytes) {
+    ignore_broken_pipe_signal();
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            // No progress and no error code: report it as an I/O error rather
+            // than loop for ever.
+            return EIO;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::size_t read_standard_input(char* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t delivered = ::read(STDIN_FILENO, buffer, capacity);
+        if (delivered >= 0) {
+            return static_cast<std::size_t>(delivered);
+        }
+        if (errno != EINTR) {
+            return 0;
+        }
+    }
+}
+
+std::int32_t write_standard_output(std::string_view bytes) {
+    return write_all(STDOUT_FILENO, bytes);
+}
+
+void write_standard_error(std::string_view bytes) {
+    (void)write_all(STDERR_FILENO, bytes);
+}
+
+std::string_view system_error_text(std::int32_t code) {
+    return std::strerror(code);
+}
+
+void exit_process(std::int32_t status) {
+    std::_Exit(status);
+}
+
+}  // namespace console_io::os

@@ -1,0 +1,74 @@
+#include "console_io/run_error.hpp"
+
+#include "console_io/operating_system.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace console_io {
+namespace {
+
+struct LayerMessage {
+    std::int32_t number;
+    std::string_view text;
+};
+
+constexpr LayerMessage layer_messages[] = {
+    {buffer_allocation_failed, "Buffer allocation failed"},
+    {read_past_end_of_file, "Attempt to read past end of file"},
+    {illegal_numeric_character, "Illegal character in numeric input"},
+};
+
+constexpr std::int32_t failure_status = -1;
+
+// Each report line is "? ", its content and a single line feed, written in
+// one piece. A content too long for the line buffer (only a system text could
+// be) goes out in three pieces instead.
+void write_report_line(std::string_view content) {
+    constexpr std::string_view prefix = "? ";
+    std::array<char, 512> line;
+    if (content.size() > line.size() - prefix.size() - 1) {
+        os::write_standard_error(prefix);
+        os::write_standard_error(content);
+        os::write_standard_error("\n");
+        return;
+    }
+    char* end = std::copy(prefix.begin(), prefix.end(), line.data());
+    end = std::copy(content.begin(), content.end(), end);
+    *end++ = '\n';
+    os::write_standard_error({line.data(), static_cast<std::size_t>(end - line.data())});
+}
+
+}  // namespace
+
+std::string_view layer_message(std::int32_t number) {
+    for (const LayerMessage& message : layer_messages) {
+        if (message.number == number) {
+            return message.text;
+        }
+    }
+    return {};
+}
+
+void raise_run_error(RunError error) {
+    const std::string_view own_message = layer_message(error.number);
+    if (!own_message.empty()) {
+        write_report_line("FORTRAN Runtime Error:");
+        write_report_line(own_message);
+    } else {
+        write_report_line("System Error:");
+        write_report_line(os::system_error_text(error.number));
+    }
+    // The context line goes out in two writes: the statement up to the unit,
+    // then the unit and the rest.
+    os::write_standard_error(error.statement == StatementKind::input ? "? READ(UNIT="
+                                                                     : "? WRITE(UNIT=");
+    os::write_standard_error("*,...\n");
+    os::exit_process(failure_status);
+}
+
+void end_program() {
+    os::exit_process(0);
+}
+
+}  // namespace console_io
