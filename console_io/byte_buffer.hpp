@@ -1,0 +1,52 @@
+// A growable byte buffer for the console layer's record, line and token.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "console_io/run_error.hpp"
+
+namespace console_io {
+
+// Bytes with a length. The storage is obtained on first use with 1024 bytes
+// and grows in whole steps of 8192 bytes, never shrinking. Each growth adds at
+// least as many steps as the buffer already spans, so the capacity at least
+// doubles and filling it with n bytes costs time linear in n. When storage
+// cannot be obtained the statement in progress fails with "Buffer allocation
+// failed".
+class ByteBuffer {
+public:
+    static constexpr std::size_t initial_capacity = 1024;
+    static constexpr std::size_t growth_step = 8192;
+
+    explicit ByteBuffer(StatementKind owner) : owner_(owner) {}
+    ~ByteBuffer();
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+
+    void append(char byte) {
+        if (length_ == capacity_) {
+            reserve(length_ + 1);
+        }
+        bytes_[length_++] = byte;
+    }
+    void append(std::string_view bytes);
+    void append_repeated(char byte, std::size_t count);
+    void clear() { length_ = 0; }
+
+    std::size_t length() const { return length_; }
+    std::size_t capacity() const { return capacity_; }
+    std::string_view view() const { return {bytes_, length_}; }
+    char operator[](std::size_t index) const { return bytes_[index]; }
+
+private:
+    // Makes room for `needed` bytes in all.
+    void reserve(std::size_t needed);
+
+    StatementKind owner_;
+    char* bytes_ = nullptr;
+    std::size_t length_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace console_io

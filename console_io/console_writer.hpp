@@ -1,0 +1,70 @@
+// The output half of the console layer: every line the programs show is one
+// output statement, a record built from items and delivered to standard output,
+// whole, before the statement returns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "console_io/byte_buffer.hpp"
+#include "console_io/fixed_field_format.hpp"
+#include "console_io/operating_system.hpp"
+
+namespace console_io {
+
+// One item of a free-form output statement: a text written verbatim, a 32-bit
+// integer, or a single-precision real.
+using OutputItem = std::variant<std::string_view, std::int32_t, float>;
+
+class ConsoleWriter {
+public:
+    // Where delivered bytes go: writes them all and returns 0, or returns the
+    // operating system's error code of the failed write.
+    using OutputSink = std::int32_t (*)(std::string_view bytes);
+
+    static constexpr std::size_t channel_capacity = 256;
+
+    explicit ConsoleWriter(OutputSink sink = os::write_standard_output) : sink_(sink) {}
+
+    // One free-form output statement: a blank, then the items (a text after a
+    // number gets one separating blank), then the record end.
+    void write_record(std::span<const OutputItem> items);
+    void write_record(std::initializer_list<OutputItem> items) {
+        write_record(std::span<const OutputItem>(items.begin(), items.size()));
+    }
+
+    // One fixed-field output statement: the format's elements with one value
+    // per `FixedField`, no leading blank, then the record end.
+    void write_fixed(const FixedFieldFormat& format, std::span<const float> values);
+
+    // Appends carriage return and line feed and delivers the whole record
+    // through the 256-byte channel, then empties it.
+    void end_record();
+
+    // The record being built, for the item editors.
+    ByteBuffer& record() { return record_; }
+
+private:
+    // Writes the channel's pending bytes; a failure ends the program.
+    void write_pending();
+
+    OutputSink sink_;
+    ByteBuffer record_{StatementKind::output};
+    std::array<char, channel_capacity> channel_{};
+    std::size_t pending_ = 0;
+};
+
+// The free-form fields, appended to `record`: an integer with its prefix of
+// two blanks (one blank and '-' when negative), and a real in fixed form with
+// 6 significant digits or in exponent form with 7.
+void append_integer_field(ByteBuffer& record, std::int32_t value);
+void append_real_field(ByteBuffer& record, float value);
+
+// The process's one writer, created by the first output statement.
+ConsoleWriter& standard_console_writer();
+
+}  // namespace console_io

@@ -1,0 +1,61 @@
+// The Weiszfeld iteration for the weighted Euclidean median (the Weber point)
+// of up to 100 demand points in two or three dimensions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace solver {
+
+inline constexpr int max_dimension = 3;
+inline constexpr std::int32_t demand_table_capacity = 100;
+
+// One coordinate per dimension, x, y (, z); unused coordinates are ignored.
+using Point = std::array<float, max_dimension>;
+
+struct DemandPoint {
+    Point coordinates{};
+    float weight = 0.0f;
+};
+
+// Entries 1 to `count` are used, stored at indices 0 to count - 1. The count is
+// kept as the user typed it; the solver never reads past the capacity.
+struct DemandTable {
+    std::array<DemandPoint, demand_table_capacity> points{};
+    std::int32_t count = 0;
+};
+
+// How the iteration ended.
+enum class SolveEnding {
+    converged,        // no coordinate moved by more than the tolerance
+    settled_cycle,    // the iterate repeated, within the noise of single precision
+    unsettled_cycle,  // the iterate repeated, but over a wide range
+    iteration_cap,    // the iteration count reached `max_iterations`
+};
+
+struct SolveResult {
+    Point point{};
+    std::int32_t iteration_count = 0;
+    SolveEnding ending = SolveEnding::converged;
+};
+
+class WeiszfeldSolver {
+public:
+    static constexpr std::int32_t max_iterations = 100000;
+
+    explicit WeiszfeldSolver(int dimension) : dimension_(dimension) {}
+
+    // Iterates from `start` until the iterate stops moving (or repeats, or the
+    // cap is reached). `on_iteration`, when set, is called at the start of
+    // every iteration, after the count has been increased.
+    SolveResult solve(const DemandTable& table, const Point& start,
+                      const std::function<void()>& on_iteration) const;
+
+    int dimension() const { return dimension_; }
+
+private:
+    int dimension_;
+};
+
+}  // namespace solver
