@@ -1,0 +1,14 @@
+#include "solver/floating_point_environment.hpp"
+
+#include <cfenv>
+
+namespace solver {
+
+void establish_floating_point_environment() {
+    // The default environment masks every exception and, on the SSE and ARM
+    // units, keeps subnormals; the rounding mode is then set explicitly.
+    std::fesetenv(FE_DFL_ENV);
+    std::fesetround(FE_TONEAREST);
+}
+
+}  // namespace solver

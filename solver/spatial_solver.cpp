@@ -1,1 +1,8 @@
-int main() { return 0; }
+// The Weber point of weighted demand points in space.
+#include "solver/floating_point_environment.hpp"
+#include "solver/solver_dialogue.hpp"
+
+int main() {
+    solver::establish_floating_point_environment();
+    solver::run_dialogue(solver::spatial_dialogue);
+}

@@ -1,0 +1,58 @@
+#include "console_io/byte_buffer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace console_io {
+namespace {
+
+TEST(ByteBuffer, StartsAt1024AndGrowsInWholeStepsOf8192) {
+    ByteBuffer buffer(StatementKind::input);
+    EXPECT_EQ(buffer.capacity(), 0u);  // nothing is obtained before the first byte
+    buffer.append('a');
+    EXPECT_EQ(buffer.capacity(), ByteBuffer::initial_capacity);
+    std::size_t growths = 0;
+    std::size_t last_capacity = buffer.capacity();
+    for (std::size_t i = 1; i < (std::size_t{1} << 24); ++i) {
+        buffer.append(static_cast<char>('a' + i % 26));
+        if (buffer.capacity() != last_capacity) {
+            ++growths;
+            EXPECT_EQ((buffer.capacity() - ByteBuffer::initial_capacity) % ByteBuffer::growth_step, 0u);
+            EXPECT_GE(buffer.capacity(), 2 * last_capacity);  // geometric, so filling is linear
+            last_capacity = buffer.capacity();
+        }
+    }
+    EXPECT_LE(growths, 12u);
+    EXPECT_EQ(buffer.length(), std::size_t{1} << 24);
+    EXPECT_EQ(buffer[12345], static_cast<char>('a' + 12345 % 26));
+}
+
+TEST(ByteBuffer, AppendsTextsAndRepeatsAndKeepsItsStorageWhenCleared) {
+    ByteBuffer buffer(StatementKind::output);
+    buffer.append(std::string_view("abc"));
+    buffer.append_repeated(' ', 3);
+    buffer.append(std::string(2000, 'x'));
+    EXPECT_EQ(buffer.view(), "abc   " + std::string(2000, 'x'));
+    const std::size_t capacity = buffer.capacity();
+    buffer.clear();
+    EXPECT_EQ(buffer.view(), "");
+    EXPECT_EQ(buffer.capacity(), capacity);
+    buffer.append_repeated('*', 0);
+    buffer.append(std::string_view());
+    EXPECT_EQ(buffer.length(), 0u);
+}
+
+TEST(ByteBuffer, AnImpossibleSizeGivesTheAllocationReport) {
+    EXPECT_EXIT(
+        {
+            ByteBuffer buffer(StatementKind::output);
+            buffer.append('x');
+            buffer.append_repeated(' ', static_cast<std::size_t>(-1));
+        },
+        ::testing::ExitedWithCode(255),
+        "^\\? FORTRAN Runtime Error:\n\\? Buffer allocation failed\n\\? WRITE\\(UNIT=\\*,\\.\\.\\.\n$");
+}
+
+}  // namespace
+}  // namespace console_io

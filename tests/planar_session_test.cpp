@@ -1,0 +1,130 @@
+// Whole runs of planar_solver through pipes, compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session_transcript.hpp"
+
+namespace {
+
+using namespace testing_support;
+
+const std::string greeting = records({
+    " ",
+    " ",
+    " ",
+    " WELCOME TO THE 2D PLANAR L2 WEISZFELD SOLVER.",
+    " You may use up to 100 demand points with non-negative weights.",
+    " ",
+    " Enter the number of demand points to be analyzed.",
+});
+const std::string data_heading = records({" ", " Now enter x,y,weight data for each point:", " "});
+const std::string start_prompt = records({" ", " Enter an initial starting point x,y"});
+
+std::string point_prompts(const std::string& number) {
+    return records({" DEMAND POINT " + number, " Enter X value for number " + number + " demand point",
+                    " Enter Y value for number " + number + " demand point",
+                    " Enter Weight value for # " + number + " demand point", " "});
+}
+
+std::string converged_report(const std::string& count, const std::string& solution_line) {
+    return records({" Problem converged in " + count + " iterations.", " Solution x,y coordinates are:",
+                    solution_line, " This solution is accurate to  1.000000E-07 in each direction.",
+                    " Press enter to exit the program."});
+}
+
+TEST(PlanarSession, OnePointFromTheOrigin) {
+    const auto result = run_program("planar_solver", typed({"1", "1", "2", "1", "0", "0", ""}));
+    EXPECT_EQ(result.standard_output,
+              greeting + data_heading + point_prompts(" 1") + start_prompt + empty_records(2) +
+                  converged_report(" 2", "  1.00000000,  2.00000000"));
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+// The worked examples: the iteration count shows as that many empty records
+// and in the report; the solution as the fixed-field line.
+TEST(PlanarSession, ThreePointsFromTwoStartsAndFourWeightedPoints) {
+    struct Case {
+        std::string points;  // typed lines of the points
+        std::string start;
+        int iterations;
+        std::string solution_line;
+    };
+    const Case cases[] = {
+        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), typed({"0.5", "0.5"}), 41,
+         "  0.21132490,  0.21132490"},
+        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), typed({"0", "0"}), 64,
+         "  0.21132484,  0.21132484"},
+        {typed({"4", "10", "20", "3", "30", "5", "1", "15", "40", "2", "50", "50", "1"}),
+         typed({"0", "0"}), 193, " 10.00024100, 20.00022500"},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_program("planar_solver", c.points + c.start + typed({""}));
+        const std::string report_and_tail =
+            empty_records(c.iterations) +
+            converged_report(" " + std::to_string(c.iterations), c.solution_line);
+        const std::string& out = result.standard_output;
+        ASSERT_GE(out.size(), report_and_tail.size());
+        EXPECT_EQ(out.substr(out.size() - report_and_tail.size()), report_and_tail);
+        EXPECT_EQ(out.substr(0, greeting.size() + data_heading.size()), greeting + data_heading);
+        EXPECT_EQ(result.exit_status, 0);
+    }
+}
+
+// Every input statement takes one value from a fresh line and drops the rest:
+// the second value on the start line is not y, and extra values after the
+// count are ignored. N = 0 ends after 1 iteration when the start is the origin.
+TEST(PlanarSession, EachStatementTakesOneValueAndDropsTheRestOfItsLine) {
+    const auto result = run_program("planar_solver", typed({"0 5 6", "0 5", "0, 7", ""}));
+    EXPECT_EQ(result.standard_output,
+              greeting + records({" ", " Now enter x,y,weight data for each point:", " "}) +
+                  start_prompt + empty_records(1) +
+                  converged_report(" 1", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(PlanarSession, ZeroCountFromAwayFromTheOriginTakesTwoIterations) {
+    const auto result = run_program("planar_solver", typed({"0", "3", "-4", "anything at all"}));
+    EXPECT_EQ(result.standard_output, greeting + data_heading + start_prompt + empty_records(2) +
+                                          converged_report(" 2", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(PlanarSession, AllWeightsZeroGiveTheNegativeNaN) {
+    const auto result = run_program("planar_solver", typed({"2", "1", "1", "0", "3", "3", "0", "0", "0", ""}));
+    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") +
+                                          point_prompts(" 2") + start_prompt + empty_records(1) +
+                                          converged_report(" 1", "        -NaN,        -NaN"));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+// A negative weight is accepted; a single point still draws the iterate onto itself.
+TEST(PlanarSession, NegativeWeightIsAccepted) {
+    const auto result = run_program("planar_solver", typed({"1", "-1.5", "2.25", "-2.5", "0", "0", ""}));
+    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
+                                          empty_records(2) +
+                                          converged_report(" 2", " -1.50000000,  2.25000000"));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(PlanarSession, ACountAbove100IsAskedForAgain) {
+    const auto result = run_program("planar_solver", typed({"101", "2147483647", "0", "0", "0", ""}));
+    const std::string refusal = records({" At most 100 demand points can be analyzed.",
+                                         " Enter the number of demand points to be analyzed."});
+    EXPECT_EQ(result.standard_output, greeting + refusal + refusal + data_heading + start_prompt +
+                                          empty_records(1) +
+                                          converged_report(" 1", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+// A null value leaves a point's value zero, as it started.
+TEST(PlanarSession, NullValuesLeaveZero) {
+    const auto result = run_program("planar_solver", typed({"1", ",", "/", "2", "5", "5", ""}));
+    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
+                                          empty_records(2) +
+                                          converged_report(" 2", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+}  // namespace

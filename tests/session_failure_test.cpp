@@ -1,0 +1,136 @@
+// Runs that end in a run-time error report: the end of input at every kind of
+// prompt, an illegal character, standard output that cannot be written, and
+// memory that runs out.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "session_transcript.hpp"
+
+namespace {
+
+using namespace testing_support;
+
+std::string system_error_report(int code) {
+    return std::string("? System Error:\n? ") + std::strerror(code) + "\n? WRITE(UNIT=*,...\n";
+}
+
+const std::string planar_greeting = records({
+    " ",
+    " ",
+    " ",
+    " WELCOME TO THE 2D PLANAR L2 WEISZFELD SOLVER.",
+    " You may use up to 100 demand points with non-negative weights.",
+    " ",
+    " Enter the number of demand points to be analyzed.",
+});
+
+// Whatever the program wrote before the input ended stays on standard output;
+// the report follows on standard error.
+TEST(SessionFailure, EndOfInputAtEachKindOfPrompt) {
+    struct Case {
+        const char* program;
+        std::string input;
+        std::string output_ends_with;
+    };
+    const Case cases[] = {
+        {"planar_solver", "", planar_greeting},
+        {"planar_solver", typed({"1", "1"}), records({" Enter Y value for number  1 demand point"})},
+        {"planar_solver", typed({"0", "0"}), records({" Enter an initial starting point x,y"})},
+        {"planar_solver", typed({"0", "0", "0"}), records({" Press enter to exit the program."})},
+        // A last line without its line feed is never used.
+        {"planar_solver", typed({"0", "0", "0"}) + "x", records({" Press enter to exit the program."})},
+        {"planar_solver", typed({"2"}) + "5", records({" Enter X value for number  1 demand point"})},
+        {"spatial_solver", "", records({" Enter the number of demand points to be analyzed."})},
+        {"spatial_solver", typed({"0", "1 2"}), records({" Enter an initial starting point x,y,z."})},
+        {"spatial_solver", typed({"0", "1 2 3"}), records({" Press enter to exit the program."})},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_program(c.program, c.input);
+        const std::string& out = result.standard_output;
+        ASSERT_GE(out.size(), c.output_ends_with.size()) << c.program << " [" << c.input << "]";
+        EXPECT_EQ(out.substr(out.size() - c.output_ends_with.size()), c.output_ends_with)
+            << c.program << " [" << c.input << "]";
+        EXPECT_EQ(result.standard_error, end_of_input_report) << c.program << " [" << c.input << "]";
+        EXPECT_EQ(result.exit_status, 255) << c.program << " [" << c.input << "]";
+    }
+}
+
+TEST(SessionFailure, AnIllegalCharacterEndsTheRun) {
+    struct Case {
+        const char* program;
+        std::string input;
+        std::string output_ends_with;
+    };
+    const Case cases[] = {
+        {"planar_solver", typed({"1O"}), planar_greeting},
+        {"planar_solver", typed({"1", "1", "2", "1;5"}),
+         records({" Enter Weight value for #  1 demand point"})},
+        {"spatial_solver", typed({"0", "1 2 x"}), records({" Enter an initial starting point x,y,z."})},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_program(c.program, c.input);
+        const std::string& out = result.standard_output;
+        ASSERT_GE(out.size(), c.output_ends_with.size()) << c.input;
+        EXPECT_EQ(out.substr(out.size() - c.output_ends_with.size()), c.output_ends_with) << c.input;
+        EXPECT_EQ(result.standard_error, illegal_character_report) << c.input;
+        EXPECT_EQ(result.exit_status, 255) << c.input;
+    }
+}
+
+// The first output statement fails; the process reports the system's error
+// instead of dying of the signal a broken pipe raises.
+TEST(SessionFailure, StandardOutputThatCannotBeWritten) {
+    struct Case {
+        ChildOptions::Output output;
+        int code;
+    };
+    const Case cases[] = {{ChildOptions::Output::closed, EBADF}, {ChildOptions::Output::reader_gone, EPIPE}};
+    for (const char* program : {"planar_solver", "spatial_solver"}) {
+        for (const Case& c : cases) {
+            ChildOptions options;
+            options.standard_input = typed({"0", "0", "0", ""});
+            options.output = c.output;
+            const auto result = run_child(program_command(program), options);
+            EXPECT_EQ(result.signal, 0) << program;
+            EXPECT_EQ(result.standard_error, system_error_report(c.code)) << program;
+            EXPECT_EQ(result.exit_status, 255) << program;
+        }
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool under_address_sanitizer = true;
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+#else
+constexpr bool under_address_sanitizer = false;
+#endif
+
+// A line larger than the memory the process may have: the line buffer cannot
+// grow, and the input statement fails with the allocation report.
+TEST(SessionFailure, ALineLargerThanMemoryGivesTheAllocationReport) {
+    constexpr std::size_t limit = std::size_t{256} << 20;
+    ChildOptions options;
+    options.standard_input = std::string(limit + (std::size_t{16} << 20), '7') + "\n";
+    if (under_address_sanitizer) {
+        // The sanitizer reserves far more address space than any limit would
+        // leave; its allocator is told to fail large requests instead.
+        options.environment.push_back("ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256");
+    } else {
+        options.address_space_limit = limit;
+    }
+    const auto result = run_child(program_command("planar_solver"), options);
+    EXPECT_EQ(result.standard_output, planar_greeting);
+    EXPECT_EQ(result.standard_error,
+              "? FORTRAN Runtime Error:\n? Buffer allocation failed\n? READ(UNIT=*,...\n");
+    EXPECT_EQ(result.exit_status, 255);
+}
+
+}  // namespace
