@@ -172,8 +172,8 @@ void write_report(Console& console, const DialogueScript& script, const SolveRes
 
 }  // namespace
 
-void run_dialogue(const DialogueScript& script) {
-    Console console{console_io::standard_console_writer(), console_io::standard_console_reader()};
+void run_dialogue(const DialogueScript& script, ConsoleWriter& writer, ConsoleReader& reader) {
+    Console console{writer, reader};
     write_greeting(console, script);
     const DemandTable table = read_demand_table(console, script);
     const Point start = read_start_point(console, script);

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "console_io/console_reader.hpp"
+#include "console_io/console_writer.hpp"
 #include "console_io/fixed_field_format.hpp"
 
 namespace solver {
@@ -31,7 +33,8 @@ struct DialogueScript {
 extern const DialogueScript planar_dialogue;
 extern const DialogueScript spatial_dialogue;
 
-// Runs the whole dialogue on standard input and output and ends the program.
-[[noreturn]] void run_dialogue(const DialogueScript& script);
+// Runs the whole dialogue through `writer` and `reader` and ends the program.
+[[noreturn]] void run_dialogue(const DialogueScript& script, console_io::ConsoleWriter& writer,
+                               console_io::ConsoleReader& reader);
 
 }  // namespace solver

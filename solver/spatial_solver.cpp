@@ -4,5 +4,6 @@
 
 int main() {
     solver::establish_floating_point_environment();
-    solver::run_dialogue(solver::spatial_dialogue);
+    solver::run_dialogue(solver::spatial_dialogue, console_io::standard_console_writer(),
+                         console_io::standard_console_reader());
 }
