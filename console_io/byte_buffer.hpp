@@ -15,7 +15,7 @@ namespace console_io {
 // cannot be obtained the statement in progress fails with "Buffer allocation
 // failed".
 class ByteBuffer {
-public:
+  public:
     static constexpr std::size_t initial_capacity = 1024;
     static constexpr std::size_t growth_step = 8192;
 
@@ -39,7 +39,7 @@ public:
     std::string_view view() const { return {bytes_, length_}; }
     char operator[](std::size_t index) const { return bytes_[index]; }
 
-private:
+  private:
     // Makes room for `needed` bytes in all.
     void reserve(std::size_t needed);
 

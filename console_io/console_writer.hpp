@@ -21,7 +21,7 @@ namespace console_io {
 using OutputItem = std::variant<std::string_view, std::int32_t, float>;
 
 class ConsoleWriter {
-public:
+  public:
     // Where delivered bytes go: writes them all and returns 0, or returns the
     // operating system's error code of the failed write.
     using OutputSink = std::int32_t (*)(std::string_view bytes);
@@ -38,8 +38,13 @@ public:
     }
 
     // One fixed-field output statement: the format's elements with one value
-    // per `FixedField`, no leading blank, then the record end.
+    // per `FixedField`, no leading blank, then the record end. The call passes
+    // exactly as many values as the format has fields; should they run out,
+    // the record ends before the first field without a value.
     void write_fixed(const FixedFieldFormat& format, std::span<const float> values);
+    void write_fixed(const FixedFieldFormat& format, std::initializer_list<float> values) {
+        write_fixed(format, std::span<const float>(values.begin(), values.size()));
+    }
 
     // Appends carriage return and line feed and delivers the whole record
     // through the 256-byte channel, then empties it.
@@ -48,8 +53,9 @@ public:
     // The record being built, for the item editors.
     ByteBuffer& record() { return record_; }
 
-private:
-    // Writes the channel's pending bytes; a failure ends the program.
+  private:
+    // Writes the channel's pending bytes and empties the channel; a failure
+    // ends the program with the sink's error code, nothing written again.
     void write_pending();
 
     OutputSink sink_;

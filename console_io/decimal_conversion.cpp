@@ -151,7 +151,8 @@ IntegerText integer_to_text(std::int32_t value, std::int32_t min_digits) {
     for (; magnitude != 0; magnitude /= 10) {
         reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
     }
-    const auto wanted = static_cast<std::size_t>(std::clamp(min_digits, 0, IntegerText::max_digits));
+    const auto wanted =
+        static_cast<std::size_t>(std::clamp(min_digits, 0, IntegerText::max_digits));
     for (std::size_t padding = digit_count; padding < wanted; ++padding) {
         text.characters[text.length++] = '0';
     }
@@ -287,8 +288,8 @@ float text_to_real(std::string_view text) {
         result = chop_to_double(digit_integer.digits);
         // Shifts beyond the 32-bit range saturate; from 309 on the power is
         // infinite anyway.
-        const auto power = static_cast<std::int32_t>(
-            std::min<std::int64_t>(shift < 0 ? -shift : shift, std::numeric_limits<std::int32_t>::max()));
+        const auto power = static_cast<std::int32_t>(std::min<std::int64_t>(
+            shift < 0 ? -shift : shift, std::numeric_limits<std::int32_t>::max()));
         if (shift > 0) {
             result = result * power_of_ten(power);
         } else if (shift < 0) {

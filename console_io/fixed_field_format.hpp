@@ -29,8 +29,9 @@ using FormatElement = std::variant<FixedField, LiteralText>;
 
 // An immutable, ordered list of elements.
 class FixedFieldFormat {
-public:
-    constexpr explicit FixedFieldFormat(std::span<const FormatElement> elements) : elements_(elements) {}
+  public:
+    constexpr explicit FixedFieldFormat(std::span<const FormatElement> elements)
+        : elements_(elements) {}
 
     std::span<const FormatElement> elements() const { return elements_; }
 
@@ -38,7 +39,7 @@ public:
     // f<width>.<decimals> and a literal between apostrophes.
     std::string text() const;
 
-private:
+  private:
     std::span<const FormatElement> elements_;
 };
 

@@ -2,11 +2,11 @@
 // 2, strerror for the message texts and _exit for the end of the process.
 #include "console_io/operating_system.hpp"
 
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace console_io::os {
 namespace {

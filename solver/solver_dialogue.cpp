@@ -112,8 +112,8 @@ void read_demand_point(Console& console, const DialogueScript& script, std::int3
                        DemandPoint& point) {
     console.writer.write_record({"DEMAND POINT", number});
     for (int k = 0; k < script.dimension; ++k) {
-        console.writer.write_record({script.coordinate_prompts[static_cast<std::size_t>(k)], number,
-                                     script.prompt_end});
+        console.writer.write_record(
+            {script.coordinate_prompts[static_cast<std::size_t>(k)], number, script.prompt_end});
         console.read_one_real(point.coordinates[static_cast<std::size_t>(k)]);
     }
     console.writer.write_record({script.weight_prompt, number, script.prompt_end});
@@ -132,7 +132,8 @@ DemandTable read_demand_table(Console& console, const DialogueScript& script) {
         console.write_empty_record();
     }
     for (std::int32_t number = 1; number <= table.count; ++number) {
-        read_demand_point(console, script, number, table.points[static_cast<std::size_t>(number - 1)]);
+        read_demand_point(console, script, number,
+                          table.points[static_cast<std::size_t>(number - 1)]);
     }
     console.write_empty_record();
     return table;
@@ -161,9 +162,9 @@ void write_report(Console& console, const DialogueScript& script, const SolveRes
     console.writer.write_record({settled ? "Problem converged in" : "Problem did not converge in",
                                  result.iteration_count, "iterations."});
     console.write_text(script.solution_heading);
-    console.writer.write_fixed(*script.solution_format,
-                               std::span<const float>(result.point.data(),
-                                                      static_cast<std::size_t>(script.dimension)));
+    console.writer.write_fixed(
+        *script.solution_format,
+        std::span<const float>(result.point.data(), static_cast<std::size_t>(script.dimension)));
     if (settled) {
         const float accuracy = console_io::to_single(10.0 * static_cast<double>(tolerance));
         console.writer.write_record({script.accuracy_text, accuracy, "in each direction."});

@@ -18,7 +18,8 @@ TEST(ByteBuffer, StartsAt1024AndGrowsInWholeStepsOf8192) {
         buffer.append(static_cast<char>('a' + i % 26));
         if (buffer.capacity() != last_capacity) {
             ++growths;
-            EXPECT_EQ((buffer.capacity() - ByteBuffer::initial_capacity) % ByteBuffer::growth_step, 0u);
+            EXPECT_EQ((buffer.capacity() - ByteBuffer::initial_capacity) % ByteBuffer::growth_step,
+                      0u);
             EXPECT_GE(buffer.capacity(), 2 * last_capacity);  // geometric, so filling is linear
             last_capacity = buffer.capacity();
         }
@@ -51,7 +52,8 @@ TEST(ByteBuffer, AnImpossibleSizeGivesTheAllocationReport) {
             buffer.append_repeated(' ', static_cast<std::size_t>(-1));
         },
         ::testing::ExitedWithCode(255),
-        "^\\? FORTRAN Runtime Error:\n\\? Buffer allocation failed\n\\? WRITE\\(UNIT=\\*,\\.\\.\\.\n$");
+        "^\\? FORTRAN Runtime Error:\n\\? Buffer allocation failed\n\\? "
+        "WRITE\\(UNIT=\\*,\\.\\.\\.\n$");
 }
 
 }  // namespace

@@ -117,9 +117,11 @@ ChildResult run_child(const std::vector<std::string>& command, const ChildOption
         }
         if (watched[0].revents != 0) {
             const std::string& bytes = options.standard_input;
-            const ssize_t written = ::write(input.write_end, bytes.data() + input_written,
-                                            std::min<std::size_t>(bytes.size() - input_written, 65536));
-            if (written < 0 || (input_written += static_cast<std::size_t>(written)) == bytes.size()) {
+            const ssize_t written =
+                ::write(input.write_end, bytes.data() + input_written,
+                        std::min<std::size_t>(bytes.size() - input_written, 65536));
+            if (written < 0 ||
+                (input_written += static_cast<std::size_t>(written)) == bytes.size()) {
                 close_if_open(input.write_end);  // done, or the child stopped reading
             }
         }
@@ -160,8 +162,8 @@ std::vector<std::string> program_command(const std::string& name) {
     }
     const char* directory = std::getenv("SOLVER_TEST_PROGRAM_DIRECTORY");
     const char* suffix = std::getenv("SOLVER_TEST_PROGRAM_SUFFIX");
-    command.push_back(std::string(directory != nullptr ? directory : PROGRAM_DIRECTORY) + "/" + name +
-                      (suffix != nullptr ? suffix : ""));
+    command.push_back(std::string(directory != nullptr ? directory : PROGRAM_DIRECTORY) + "/" +
+                      name + (suffix != nullptr ? suffix : ""));
     return command;
 }
 

@@ -65,11 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         DigitsCase{0.1f, 8, decimals, "10000000000000000000", 0},
         DigitsCase{1.0e-7f, 7, significant, "1000000", -6},
         DigitsCase{0.125f, 2, decimals, "13", 0},  // half up, not half even
-        DigitsCase{0.375f, 2, decimals, "38", 0},
-        DigitsCase{2.5f, 0, decimals, "3", 1}, DigitsCase{0.5f, 0, decimals, "1", 1},
+        DigitsCase{0.375f, 2, decimals, "38", 0}, DigitsCase{2.5f, 0, decimals, "3", 1},
+        DigitsCase{0.5f, 0, decimals, "1", 1},
         // 99.5 / 10 is 9.9499999999999993 in double precision: no rounding.
-        DigitsCase{99.5f, 0, decimals, "99499999", 2},
-        DigitsCase{0.005f, 2, decimals, "4", -2}, DigitsCase{6.0e-9f, 8, decimals, "1", -7},
+        DigitsCase{99.5f, 0, decimals, "99499999", 2}, DigitsCase{0.005f, 2, decimals, "4", -2},
+        DigitsCase{6.0e-9f, 8, decimals, "1", -7},
         DigitsCase{1.0e-9f, 8, decimals, "99999997", -9},  // T = 0: unrounded digits
         DigitsCase{9.999999f, 4, decimals, "10000090000000000000", 2},
         DigitsCase{std::numeric_limits<float>::max(), 7, significant, "34028234", 39},
@@ -134,9 +134,12 @@ TEST(IntegerToText, WritesSignLeadingZerosAndTheFullRange) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 1, "0"},           {7, 5, "00007"},
-        {-100, 5, "-00100"},   {-7, 1, "-7"},
-        {0, 0, ""},            {2147483647, 1, "2147483647"},
+        {0, 1, "0"},
+        {7, 5, "00007"},
+        {-100, 5, "-00100"},
+        {-7, 1, "-7"},
+        {0, 0, ""},
+        {2147483647, 1, "2147483647"},
         {-2147483647 - 1, 1, "-2147483648"},
         {42, 100, "0000000000000000000000000000000000000000000000000000000000000042"},
     };
@@ -173,14 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{"18446744073709551620", 0x5F800000u},  // 2^64
         // Rounded twice: first to double, then to single.
         RealTextCase{"1.0000000596046448", bits_of(1.0f)},
-        RealTextCase{"1.000000536441803", 0x3F800004u},
-        RealTextCase{"3.4028235e38", 0x7F7FFFFFu}, RealTextCase{"3.4028236e38", 0x7F800000u},
-        RealTextCase{"1E400", 0x7F800000u}, RealTextCase{"1E-400", 0x00000000u},
-        RealTextCase{"1e-45", 0x00000001u}, RealTextCase{"8e-46", 0x00000001u},
-        RealTextCase{"7e-46", 0x00000000u}, RealTextCase{"1.17549435E-38", 0x00800000u},
-        RealTextCase{"inf", 0x7F800000u}, RealTextCase{"Infinity", 0x7F800000u},
-        RealTextCase{"-Inf", 0xFF800000u}, RealTextCase{"nan", 0x7FFFFFFFu},
-        RealTextCase{"-nan", 0xFFFFFFFFu}, RealTextCase{"n", 0x7FFFFFFFu},
+        RealTextCase{"1.000000536441803", 0x3F800004u}, RealTextCase{"3.4028235e38", 0x7F7FFFFFu},
+        RealTextCase{"3.4028236e38", 0x7F800000u}, RealTextCase{"1E400", 0x7F800000u},
+        RealTextCase{"1E-400", 0x00000000u}, RealTextCase{"1e-45", 0x00000001u},
+        RealTextCase{"8e-46", 0x00000001u}, RealTextCase{"7e-46", 0x00000000u},
+        RealTextCase{"1.17549435E-38", 0x00800000u}, RealTextCase{"inf", 0x7F800000u},
+        RealTextCase{"Infinity", 0x7F800000u}, RealTextCase{"-Inf", 0xFF800000u},
+        RealTextCase{"nan", 0x7FFFFFFFu}, RealTextCase{"-nan", 0xFFFFFFFFu},
+        RealTextCase{"n", 0x7FFFFFFFu},
         // Trailing zeros after the point cost nothing; leading zeros keep the digits.
         RealTextCase{"0.000000000000000000000000000000000000001", 0x000AE398u},
         RealTextCase{"1.50000000000000000000000000000000000000", bits_of(1.5f)},
@@ -192,7 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{"-0.000e99999999999", 0x80000000u}));
 
 TEST(TextToReal, StopsAtTheFirstCharacterThatDoesNotFit) {
-    EXPECT_EQ(text_to_real(std::string_view("2.5\0" "9", 5)), 2.5f);
+    EXPECT_EQ(text_to_real(std::string_view("2.5\0"
+                                            "9",
+                                            5)),
+              2.5f);
     EXPECT_EQ(text_to_real("7x1"), 7.0f);
     EXPECT_EQ(text_to_real(""), 0.0f);
 }
@@ -203,11 +209,20 @@ TEST(TextToInteger, WrapsModulo2To32) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"2147483647", 2147483647}, {"2147483648", -2147483647 - 1}, {"-2147483648", -2147483647 - 1},
-        {"4294967296", 0},          {"4294967297", 1},               {"99999999999", 1215752191},
-        {"007", 7},                 {"+", 0},                        {"-", 0},
-        {"-7", -7},                 {"+7", 7},                       {"12a3", 12},
-        {"", 0},                    {" 5", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", -2147483647 - 1},
+        {"-2147483648", -2147483647 - 1},
+        {"4294967296", 0},
+        {"4294967297", 1},
+        {"99999999999", 1215752191},
+        {"007", 7},
+        {"+", 0},
+        {"-", 0},
+        {"-7", -7},
+        {"+7", 7},
+        {"12a3", 12},
+        {"", 0},
+        {" 5", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text_to_integer(c.text), c.value) << c.text;

@@ -22,22 +22,24 @@ const std::string data_heading = records({" ", " Now enter x,y,weight data for e
 const std::string start_prompt = records({" ", " Enter an initial starting point x,y"});
 
 std::string point_prompts(const std::string& number) {
-    return records({" DEMAND POINT " + number, " Enter X value for number " + number + " demand point",
+    return records({" DEMAND POINT " + number,
+                    " Enter X value for number " + number + " demand point",
                     " Enter Y value for number " + number + " demand point",
                     " Enter Weight value for # " + number + " demand point", " "});
 }
 
 std::string converged_report(const std::string& count, const std::string& solution_line) {
-    return records({" Problem converged in " + count + " iterations.", " Solution x,y coordinates are:",
-                    solution_line, " This solution is accurate to  1.000000E-07 in each direction.",
+    return records({" Problem converged in " + count + " iterations.",
+                    " Solution x,y coordinates are:", solution_line,
+                    " This solution is accurate to  1.000000E-07 in each direction.",
                     " Press enter to exit the program."});
 }
 
 TEST(PlanarSession, OnePointFromTheOrigin) {
     const auto result = run_program("planar_solver", typed({"1", "1", "2", "1", "0", "0", ""}));
-    EXPECT_EQ(result.standard_output,
-              greeting + data_heading + point_prompts(" 1") + start_prompt + empty_records(2) +
-                  converged_report(" 2", "  1.00000000,  2.00000000"));
+    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
+                                          empty_records(2) +
+                                          converged_report(" 2", "  1.00000000,  2.00000000"));
     EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
@@ -92,7 +94,8 @@ TEST(PlanarSession, ZeroCountFromAwayFromTheOriginTakesTwoIterations) {
 }
 
 TEST(PlanarSession, AllWeightsZeroGiveTheNegativeNaN) {
-    const auto result = run_program("planar_solver", typed({"2", "1", "1", "0", "3", "3", "0", "0", "0", ""}));
+    const auto result =
+        run_program("planar_solver", typed({"2", "1", "1", "0", "3", "3", "0", "0", "0", ""}));
     EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") +
                                           point_prompts(" 2") + start_prompt + empty_records(1) +
                                           converged_report(" 1", "        -NaN,        -NaN"));
@@ -101,7 +104,8 @@ TEST(PlanarSession, AllWeightsZeroGiveTheNegativeNaN) {
 
 // A negative weight is accepted; a single point still draws the iterate onto itself.
 TEST(PlanarSession, NegativeWeightIsAccepted) {
-    const auto result = run_program("planar_solver", typed({"1", "-1.5", "2.25", "-2.5", "0", "0", ""}));
+    const auto result =
+        run_program("planar_solver", typed({"1", "-1.5", "2.25", "-2.5", "0", "0", ""}));
     EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
                                           empty_records(2) +
                                           converged_report(" 2", " -1.50000000,  2.25000000"));
@@ -109,7 +113,8 @@ TEST(PlanarSession, NegativeWeightIsAccepted) {
 }
 
 TEST(PlanarSession, ACountAbove100IsAskedForAgain) {
-    const auto result = run_program("planar_solver", typed({"101", "2147483647", "0", "0", "0", ""}));
+    const auto result =
+        run_program("planar_solver", typed({"101", "2147483647", "0", "0", "0", ""}));
     const std::string refusal = records({" At most 100 demand points can be analyzed.",
                                          " Enter the number of demand points to be analyzed."});
     EXPECT_EQ(result.standard_output, greeting + refusal + refusal + data_heading + start_prompt +

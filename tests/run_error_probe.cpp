@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
         console_io::end_program();
     }
     const auto statement = std::string_view(argv[1]) == "input" ? console_io::StatementKind::input
-                                                                 : console_io::StatementKind::output;
+                                                                : console_io::StatementKind::output;
     console_io::raise_run_error({static_cast<std::int32_t>(std::atoi(argv[2])), statement});
 }

@@ -22,7 +22,8 @@ TEST(RunErrorReport, LayerErrorsGiveTheirMessageAndStatus255) {
          "? FORTRAN Runtime Error:\n? Illegal character in numeric input\n? READ(UNIT=*,...\n"},
         {"input", "10013",
          "? FORTRAN Runtime Error:\n? Attempt to read past end of file\n? READ(UNIT=*,...\n"},
-        {"output", "10004", "? FORTRAN Runtime Error:\n? Buffer allocation failed\n? WRITE(UNIT=*,...\n"},
+        {"output", "10004",
+         "? FORTRAN Runtime Error:\n? Buffer allocation failed\n? WRITE(UNIT=*,...\n"},
     };
     for (const Case& c : cases) {
         const auto result = run_child({RUN_ERROR_PROBE, c.statement, c.number}, ChildOptions{});
@@ -33,7 +34,8 @@ TEST(RunErrorReport, LayerErrorsGiveTheirMessageAndStatus255) {
 }
 
 TEST(RunErrorReport, OperatingSystemCodesGiveTheSystemText) {
-    const auto result = run_child({RUN_ERROR_PROBE, "output", std::to_string(EPIPE)}, ChildOptions{});
+    const auto result =
+        run_child({RUN_ERROR_PROBE, "output", std::to_string(EPIPE)}, ChildOptions{});
     EXPECT_EQ(result.standard_error,
               std::string("? System Error:\n? ") + std::strerror(EPIPE) + "\n? WRITE(UNIT=*,...\n");
     EXPECT_EQ(result.standard_output, "");

@@ -37,14 +37,18 @@ TEST(SessionFailure, EndOfInputAtEachKindOfPrompt) {
     };
     const Case cases[] = {
         {"planar_solver", "", planar_greeting},
-        {"planar_solver", typed({"1", "1"}), records({" Enter Y value for number  1 demand point"})},
+        {"planar_solver", typed({"1", "1"}),
+         records({" Enter Y value for number  1 demand point"})},
         {"planar_solver", typed({"0", "0"}), records({" Enter an initial starting point x,y"})},
         {"planar_solver", typed({"0", "0", "0"}), records({" Press enter to exit the program."})},
         // A last line without its line feed is never used.
-        {"planar_solver", typed({"0", "0", "0"}) + "x", records({" Press enter to exit the program."})},
-        {"planar_solver", typed({"2"}) + "5", records({" Enter X value for number  1 demand point"})},
+        {"planar_solver", typed({"0", "0", "0"}) + "x",
+         records({" Press enter to exit the program."})},
+        {"planar_solver", typed({"2"}) + "5",
+         records({" Enter X value for number  1 demand point"})},
         {"spatial_solver", "", records({" Enter the number of demand points to be analyzed."})},
-        {"spatial_solver", typed({"0", "1 2"}), records({" Enter an initial starting point x,y,z."})},
+        {"spatial_solver", typed({"0", "1 2"}),
+         records({" Enter an initial starting point x,y,z."})},
         {"spatial_solver", typed({"0", "1 2 3"}), records({" Press enter to exit the program."})},
     };
     for (const Case& c : cases) {
@@ -53,7 +57,8 @@ TEST(SessionFailure, EndOfInputAtEachKindOfPrompt) {
         ASSERT_GE(out.size(), c.output_ends_with.size()) << c.program << " [" << c.input << "]";
         EXPECT_EQ(out.substr(out.size() - c.output_ends_with.size()), c.output_ends_with)
             << c.program << " [" << c.input << "]";
-        EXPECT_EQ(result.standard_error, end_of_input_report) << c.program << " [" << c.input << "]";
+        EXPECT_EQ(result.standard_error, end_of_input_report)
+            << c.program << " [" << c.input << "]";
         EXPECT_EQ(result.exit_status, 255) << c.program << " [" << c.input << "]";
     }
 }
@@ -68,13 +73,15 @@ TEST(SessionFailure, AnIllegalCharacterEndsTheRun) {
         {"planar_solver", typed({"1O"}), planar_greeting},
         {"planar_solver", typed({"1", "1", "2", "1;5"}),
          records({" Enter Weight value for #  1 demand point"})},
-        {"spatial_solver", typed({"0", "1 2 x"}), records({" Enter an initial starting point x,y,z."})},
+        {"spatial_solver", typed({"0", "1 2 x"}),
+         records({" Enter an initial starting point x,y,z."})},
     };
     for (const Case& c : cases) {
         const auto result = run_program(c.program, c.input);
         const std::string& out = result.standard_output;
         ASSERT_GE(out.size(), c.output_ends_with.size()) << c.input;
-        EXPECT_EQ(out.substr(out.size() - c.output_ends_with.size()), c.output_ends_with) << c.input;
+        EXPECT_EQ(out.substr(out.size() - c.output_ends_with.size()), c.output_ends_with)
+            << c.input;
         EXPECT_EQ(result.standard_error, illegal_character_report) << c.input;
         EXPECT_EQ(result.exit_status, 255) << c.input;
     }
@@ -87,7 +94,8 @@ TEST(SessionFailure, StandardOutputThatCannotBeWritten) {
         ChildOptions::Output output;
         int code;
     };
-    const Case cases[] = {{ChildOptions::Output::closed, EBADF}, {ChildOptions::Output::reader_gone, EPIPE}};
+    const Case cases[] = {{ChildOptions::Output::closed, EBADF},
+                          {ChildOptions::Output::reader_gone, EPIPE}};
     for (const char* program : {"planar_solver", "spatial_solver"}) {
         for (const Case& c : cases) {
             ChildOptions options;
@@ -122,7 +130,8 @@ TEST(SessionFailure, ALineLargerThanMemoryGivesTheAllocationReport) {
     if (under_address_sanitizer) {
         // The sanitizer reserves far more address space than any limit would
         // leave; its allocator is told to fail large requests instead.
-        options.environment.push_back("ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256");
+        options.environment.push_back(
+            "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256");
     } else {
         options.address_space_limit = limit;
     }

@@ -22,22 +22,26 @@ const std::string data_heading = records({" ", " Now enter x,y,z,weight data for
 const std::string start_prompt = records({" ", " Enter an initial starting point x,y,z."});
 
 std::string point_prompts(const std::string& number) {
-    return records({" DEMAND POINT " + number, " Enter x value for number " + number + " demand point.",
+    return records({" DEMAND POINT " + number,
+                    " Enter x value for number " + number + " demand point.",
                     " Enter y value for number " + number + " demand point.",
                     " Enter z value for number " + number + " demand point.",
                     " Enter weight value for # " + number + " demand point."});
 }
 
 std::string converged_report(const std::string& count, const std::string& solution_line) {
-    return records({" Problem converged in " + count + " iterations.", " Solution x,y,z coordinates are",
-                    solution_line, " This solution is accurate to   1.000000E-07 in each direction.",
+    return records({" Problem converged in " + count + " iterations.",
+                    " Solution x,y,z coordinates are", solution_line,
+                    " This solution is accurate to   1.000000E-07 in each direction.",
                     " Press enter to exit the program."});
 }
 
 TEST(SpatialSession, OnePointWithTheStartOnOneLine) {
-    const auto result = run_program("spatial_solver", typed({"1", "1", "2", "3", "1", "0 0 0", ""}));
-    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
-                                          converged_report(" 2", "  1.00000000,  2.00000000,  3.00000000"));
+    const auto result =
+        run_program("spatial_solver", typed({"1", "1", "2", "3", "1", "0 0 0", ""}));
+    EXPECT_EQ(result.standard_output,
+              greeting + data_heading + point_prompts(" 1") + start_prompt +
+                  converged_report(" 2", "  1.00000000,  2.00000000,  3.00000000"));
     EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
@@ -52,13 +56,13 @@ TEST(SpatialSession, TheStartPointIsOneStatementOfThreeValues) {
         std::string count;
     };
     const Case cases[] = {
-        {typed({"1 2 3"}), " 2"},       {typed({"1", "2", "3"}), " 2"},
-        {typed({"0,,0"}), " 1"},        {typed({",", "", "0 0"}), " 1"},
-        {typed({"0/ 5 5"}), " 1"},      {typed({"3*0 7"}), " 1"},
+        {typed({"1 2 3"}), " 2"},          {typed({"1", "2", "3"}), " 2"}, {typed({"0,,0"}), " 1"},
+        {typed({",", "", "0 0"}), " 1"},   {typed({"0/ 5 5"}), " 1"},      {typed({"3*0 7"}), " 1"},
         {typed({"0", ",", "1e-9"}), " 1"},  // the comma joined to the line end is y's null
     };
     for (const Case& c : cases) {
-        const auto result = run_program("spatial_solver", typed({"0"}) + c.start_lines + typed({""}));
+        const auto result =
+            run_program("spatial_solver", typed({"0"}) + c.start_lines + typed({""}));
         EXPECT_EQ(result.standard_output,
                   greeting + data_heading + start_prompt +
                       converged_report(c.count, "  0.00000000,  0.00000000,  0.00000000"))
@@ -68,10 +72,11 @@ TEST(SpatialSession, TheStartPointIsOneStatementOfThreeValues) {
 }
 
 TEST(SpatialSession, FourPointsOfTheUnitTetrahedron) {
-    const auto result = run_program("spatial_solver",
-                                    typed({"4", "0", "0", "0", "1", "1", "0", "0", "1", "0", "1", "0", "1",
-                                           "0", "0", "1", "1", "0 0 0", ""}));
-    const std::string tail = start_prompt + converged_report(" 42", "  0.16666667,  0.16666667,  0.16666667");
+    const auto result =
+        run_program("spatial_solver", typed({"4", "0", "0", "0", "1", "1", "0", "0", "1", "0", "1",
+                                             "0", "1", "0", "0", "1", "1", "0 0 0", ""}));
+    const std::string tail =
+        start_prompt + converged_report(" 42", "  0.16666667,  0.16666667,  0.16666667");
     const std::string& out = result.standard_output;
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
@@ -79,7 +84,8 @@ TEST(SpatialSession, FourPointsOfTheUnitTetrahedron) {
 }
 
 TEST(SpatialSession, AllWeightsZeroGiveTheNegativeNaN) {
-    const auto result = run_program("spatial_solver", typed({"1", "1", "2", "3", "0", "0 0 0", ""}));
+    const auto result =
+        run_program("spatial_solver", typed({"1", "1", "2", "3", "0", "0 0 0", ""}));
     EXPECT_EQ(result.standard_output,
               greeting + data_heading + point_prompts(" 1") + start_prompt +
                   converged_report(" 1", "        -NaN,        -NaN,        -NaN"));

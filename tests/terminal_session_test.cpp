@@ -17,7 +17,7 @@
 namespace {
 
 class Terminal {
-public:
+  public:
     explicit Terminal(const std::vector<std::string>& command) {
         child_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
         if (child_ == 0) {
@@ -69,7 +69,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     bool read_some(int timeout_milliseconds) {
         pollfd watched{master_, POLLIN, 0};
         if (::poll(&watched, 1, timeout_milliseconds) <= 0) {
