@@ -241,10 +241,12 @@ void ConsoleReader::end_statement() {
 
 // While a repeat count lasts the item takes the value of the item before it,
 // the same token (checked and converted again) or the same null. A count of 1
-// or less serves one item only. The count is a wrapping 32-bit counter, as the
-// repeat count it starts from.
+// or less, including one that wrapped to a negative value, serves one item
+// only: the count goes down only while it is positive, so it cannot wrap again.
 bool ConsoleReader::next_item_value() {
-    repeat_left = static_cast<std::int32_t>(static_cast<std::uint32_t>(repeat_left) - 1u);
+    if (repeat_left > 0) {
+        --repeat_left;
+    }
     if (repeat_left <= 0) {
         scan_value();
     }

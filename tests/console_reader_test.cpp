@@ -250,8 +250,8 @@ TEST(ConsoleReaderThreeReals, FillsXYAndZInOrder) {
         {"4294967298*5 6\n", {5, 5, 6}},
         {"2147483651*5 6 7\n", {5, 6, 7}},
         {"\xFF*5 6 7\n", {5, 6, 7}},
-        // A count of -2^31 wraps to 2^31 - 1 as the next item counts it down.
-        {"2147483648*5 6 7\n", {5, 5, 5}},
+        // A count that wrapped to -2^31 serves one item, like any count below 2.
+        {"2147483648*5 6 7\n", {5, 6, 7}},
     };
     for (const auto& c : cases) {
         check_on_every_split(c.lines, [&](ConsoleReader& reader) {

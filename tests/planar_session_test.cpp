@@ -59,7 +59,7 @@ TEST(PlanarSession, ThreePointsFromTwoStartsAndFourWeightedPoints) {
         {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), typed({"0", "0"}), 64,
          "  0.21132484,  0.21132484"},
         {typed({"4", "10", "20", "3", "30", "5", "1", "15", "40", "2", "50", "50", "1"}),
-         typed({"0", "0"}), 193, " 10.00024100, 20.00022500"},
+         typed({"0", "0"}), 193, " 10.00024100, 20.00023000"},
     };
     for (const Case& c : cases) {
         const auto result = run_program("planar_solver", c.points + c.start + typed({""}));

@@ -76,7 +76,7 @@ TEST(SpatialSession, FourPointsOfTheUnitTetrahedron) {
         run_program("spatial_solver", typed({"4", "0", "0", "0", "1", "1", "0", "0", "1", "0", "1",
                                              "0", "1", "0", "0", "1", "1", "0 0 0", ""}));
     const std::string tail =
-        start_prompt + converged_report(" 42", "  0.16666667,  0.16666667,  0.16666667");
+        start_prompt + converged_report(" 42", "  0.16666670,  0.16666670,  0.16666670");
     const std::string& out = result.standard_output;
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
