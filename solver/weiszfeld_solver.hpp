@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -10,6 +11,11 @@ namespace solver {
 
 inline constexpr int max_dimension = 3;
 inline constexpr std::int32_t demand_table_capacity = 100;
+
+// Added to every squared distance so that the iterate may sit on a demand
+// point, and the largest movement of a coordinate that counts as standing still.
+inline constexpr float tolerance = 1.0e-8f;
+static_assert(std::bit_cast<std::uint32_t>(tolerance) == 0x322B'CC77);
 
 // One coordinate per dimension, x, y (, z); unused coordinates are ignored.
 using Point = std::array<float, max_dimension>;
@@ -35,16 +41,19 @@ enum class SolveEnding {
 };
 
 struct SolveResult {
-    Point point{};
+    Point point{};  // unused coordinates are 0
     std::int32_t iteration_count = 0;
     SolveEnding ending = SolveEnding::converged;
+    // The number of distinct iterates in the cycle when the iterate repeated, else 0.
+    std::int32_t cycle_length = 0;
 };
 
 class WeiszfeldSolver {
-public:
+  public:
     static constexpr std::int32_t max_iterations = 100000;
 
-    explicit WeiszfeldSolver(int dimension) : dimension_(dimension) {}
+    // `dimension` is 2 or 3; any other value throws std::invalid_argument.
+    explicit WeiszfeldSolver(int dimension);
 
     // Iterates from `start` until the iterate stops moving (or repeats, or the
     // cap is reached). `on_iteration`, when set, is called at the start of
@@ -54,7 +63,7 @@ public:
 
     int dimension() const { return dimension_; }
 
-private:
+  private:
     int dimension_;
 };
 

@@ -1,0 +1,410 @@
+#include "solver/weiszfeld_solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "solver/nan_propagating_arithmetic.hpp"
+
+namespace solver {
+namespace {
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+float single(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+// A quiet NaN with its sign bit clear and every payload bit set, as a user may
+// type one; an invalid operation never makes it.
+const float typed_nan = single(0x7FFF'FFFF);
+
+DemandPoint planar(float x, float y, float weight) {
+    return {{x, y, 0.0f}, weight};
+}
+
+DemandPoint spatial(float x, float y, float z, float weight) {
+    return {{x, y, z}, weight};
+}
+
+DemandTable table_of(const std::vector<DemandPoint>& points) {
+    DemandTable table;
+    std::copy(points.begin(), points.end(), table.points.begin());
+    table.count = static_cast<std::int32_t>(points.size());
+    return table;
+}
+
+// The bit patterns of the used coordinates, as "3e58658e 3e58658e", so that a
+// mismatch shows which bits differ.
+std::string bit_patterns(const Point& point, int dimension) {
+    std::string text;
+    for (int k = 0; k < dimension; ++k) {
+        char field[16];
+        std::snprintf(field, sizeof field, "%s%08x", k == 0 ? "" : " ",
+                      std::bit_cast<std::uint32_t>(point[static_cast<std::size_t>(k)]));
+        text += field;
+    }
+    return text;
+}
+
+// Solves and checks that the notification came once per iteration counted.
+SolveResult solve(int dimension, const DemandTable& table, const Point& start) {
+    std::int32_t notifications = 0;
+    const SolveResult result =
+        WeiszfeldSolver(dimension).solve(table, start, [&notifications] { ++notifications; });
+    EXPECT_EQ(notifications, result.iteration_count);
+    return result;
+}
+
+struct SolveCase {
+    const char* name;
+    int dimension;
+    std::vector<DemandPoint> points;
+    Point start;
+    std::int32_t iteration_count;
+    Point point;  // the singles the decimals select
+};
+
+SolveResult expect_outcome(const SolveCase& c, SolveEnding ending) {
+    SCOPED_TRACE(c.name);
+    const SolveResult result = solve(c.dimension, table_of(c.points), c.start);
+    EXPECT_EQ(result.iteration_count, c.iteration_count);
+    EXPECT_EQ(bit_patterns(result.point, c.dimension), bit_patterns(c.point, c.dimension));
+    EXPECT_EQ(result.ending, ending);
+    return result;
+}
+
+TEST(WeiszfeldSolverExamples, ReachTheKnownCountsAndPointsBitForBit) {
+    const std::vector<DemandPoint> triangle = {planar(0, 0, 1), planar(1, 0, 1), planar(0, 1, 1)};
+    const SolveCase cases[] = {
+        {"triangle from its centre", 2, triangle, {0.5f, 0.5f}, 41, {0.2113249f, 0.2113249f}},
+        // The start lies on a demand point: its quotient is w / sqrt(tolerance).
+        {"triangle from a corner", 2, triangle, {0, 0}, 64, {0.211324841f, 0.211324841f}},
+        {"four weighted points",
+         2,
+         {planar(10, 20, 3), planar(30, 5, 1), planar(15, 40, 2), planar(50, 50, 1)},
+         {0, 0},
+         193,
+         {10.0002413f, 20.0002251f}},
+        {"tetrahedron from a corner",
+         3,
+         {spatial(0, 0, 0, 1), spatial(1, 0, 0, 1), spatial(0, 1, 0, 1), spatial(0, 0, 1, 1)},
+         {0, 0, 0},
+         42,
+         {0.166666672f, 0.166666672f, 0.166666672f}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_outcome(c, SolveEnding::converged);
+    }
+}
+
+TEST(WeiszfeldSolverEdgeCases, WithoutPointsTheIterateMovesToTheOrigin) {
+    // Points are present in the table but lie beyond the count: none may take part.
+    DemandTable table = table_of({planar(5, 5, 1), planar(-7, 3, 2)});
+    struct Case {
+        std::int32_t count;
+        int dimension;
+        Point start;
+        std::int32_t iteration_count;
+    };
+    const Case cases[] = {
+        {0, 2, {0, 0}, 1},
+        {0, 2, {3, -4}, 2},
+        {-1, 2, {5e-9f, -5e-9f}, 1},
+        // A movement of exactly the tolerance is not a move; one twice as large is.
+        {0, 2, {1e-8f, 0}, 1},
+        {0, 2, {2e-8f, 0}, 2},
+        {std::numeric_limits<std::int32_t>::min(), 3, {0, 0, 7}, 2},
+        {0, 3, {0, 0, -1e-8f}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << ", start " << c.start[0] << ' '
+                                        << c.start[1] << ' ' << c.start[2]);
+        table.count = c.count;
+        const SolveResult result = solve(c.dimension, table, c.start);
+        EXPECT_EQ(result.iteration_count, c.iteration_count);
+        EXPECT_EQ(bit_patterns(result.point, c.dimension), bit_patterns({0, 0, 0}, c.dimension));
+        EXPECT_EQ(result.ending, SolveEnding::converged);
+    }
+}
+
+TEST(WeiszfeldSolverEdgeCases, OnePointIsReachedExactly) {
+    const SolveCase cases[] = {
+        {"from the origin", 2, {planar(1, 2, 1)}, {0, 0}, 2, {1, 2}},
+        {"any positive weight", 2, {planar(1, 2, 7.5f)}, {-3, 8}, 2, {1, 2}},
+        {"from the point itself", 2, {planar(1, 2, 1)}, {1, 2}, 1, {1, 2}},
+        {"from within the tolerance", 2, {planar(0, 0, 2)}, {5e-9f, -5e-9f}, 1, {0, 0}},
+        {"in space", 3, {spatial(1, 2, 3, 1)}, {0, 0, 0}, 2, {1, 2, 3}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_outcome(c, SolveEnding::converged);
+    }
+}
+
+TEST(WeiszfeldSolverEdgeCases, AllWeightsZeroGiveTheNegativeDefaultNanAfterOneIteration) {
+    const float negative_nan = single(0xFFC0'0000);
+    const SolveCase cases[] = {
+        {"planar",
+         2,
+         {planar(1, 0, 0), planar(0, 1, 0)},
+         {0.3f, 0.3f},
+         1,
+         {negative_nan, negative_nan}},
+        {"spatial",
+         3,
+         {spatial(1, 0, 0, 0), spatial(0, 1, 0, 0)},
+         {0.3f, 0.3f, 0.3f},
+         1,
+         {negative_nan, negative_nan, negative_nan}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_outcome(c, SolveEnding::converged);
+    }
+}
+
+TEST(WeiszfeldSolverEdgeCases, CountBeyondTheCapacityUsesTheFullTableOnly) {
+    // On the heap, at its exact size, so that a read past the last entry is caught
+    // by the address sanitizer and not merely unlikely to change the result.
+    auto table = std::make_unique<DemandTable>();
+    for (std::int32_t i = 0; i < demand_table_capacity; ++i) {
+        table->points[static_cast<std::size_t>(i)] =
+            planar(static_cast<float>(i % 10), static_cast<float>(i / 10) + 0.25f,
+                   static_cast<float>(1 + i % 3));
+    }
+    table->count = demand_table_capacity;
+    const SolveResult full = solve(2, *table, {0, 0});
+    for (const std::int32_t count : {101, 1000, std::numeric_limits<std::int32_t>::max()}) {
+        SCOPED_TRACE(count);
+        table->count = count;
+        const SolveResult beyond = solve(2, *table, {0, 0});
+        EXPECT_EQ(beyond.iteration_count, full.iteration_count);
+        EXPECT_EQ(bit_patterns(beyond.point, 2), bit_patterns(full.point, 2));
+        EXPECT_EQ(beyond.ending, full.ending);
+    }
+}
+
+TEST(WeiszfeldSolverEdgeCases, OnlyTwoOrThreeDimensionsExist) {
+    EXPECT_THROW(WeiszfeldSolver(1), std::invalid_argument);
+    EXPECT_THROW(WeiszfeldSolver(4), std::invalid_argument);
+}
+
+struct CycleCase {
+    SolveCase outcome;
+    std::int32_t cycle_length;
+    SolveEnding ending;
+};
+
+// The iterate ends where it first repeats an earlier iterate exactly. Started
+// again from that point, it runs through the cycle once and ends on the same
+// point: this shows both the cycle's length and that it was caught at its
+// first repeat.
+void expect_cycle(const CycleCase& c) {
+    const SolveResult first = expect_outcome(c.outcome, c.ending);
+    SCOPED_TRACE(c.outcome.name);
+    EXPECT_EQ(first.cycle_length, c.cycle_length);
+    const int dimension = c.outcome.dimension;
+    const SolveResult again = solve(dimension, table_of(c.outcome.points), first.point);
+    EXPECT_EQ(again.iteration_count, c.cycle_length);
+    EXPECT_EQ(again.cycle_length, c.cycle_length);
+    EXPECT_EQ(bit_patterns(again.point, dimension), bit_patterns(first.point, dimension));
+    EXPECT_EQ(again.ending, c.ending);
+}
+
+TEST(WeiszfeldSolverCycles, NeighbouringSinglesEndAsASettledCycle) {
+    const CycleCase cases[] = {
+        // From iteration 51 on, x stays at 2.83908343 while y alternates
+        // between 4.71650314 and 4.71650362, one spacing of singles apart.
+        {{"two-iterate cycle",
+          2,
+          {planar(9, 0, 2), planar(3, 6, 2), planar(2, 5, 3), planar(5, 1, 2)},
+          {0, 0},
+          53,
+          {2.83908343f, 4.71650314f}},
+         2,
+         SolveEnding::settled_cycle},
+        {{"three-iterate cycle",
+          2,
+          {planar(6, 9, 1), planar(2, 6, 3), planar(5, 7, 2), planar(2, 9, 1)},
+          {0, 0},
+          85,
+          {2.94686413f, 6.7114687f}},
+         3,
+         SolveEnding::settled_cycle},
+        {{"seven-iterate cycle",
+          2,
+          {planar(6, 9, 4), planar(0, 9, 4), planar(0, 7, 2)},
+          {0, 0},
+          119,
+          {0.396277189f, 8.79895496f}},
+         7,
+         SolveEnding::settled_cycle},
+        // y wanders over 2.2e-7 near 0.000146, thousands of spacings of singles
+        // there, but within 64 spacings at 8, the largest y of the points.
+        {{"long cycle near a demand point",
+          2,
+          {planar(8, 8, 1), planar(7, 6, 2), planar(7, 0, 3), planar(9, 7, 2), planar(7, 0, 3)},
+          {0, 0},
+          214,
+          {7.00001955f, 0.000145708473f}},
+         137,
+         SolveEnding::settled_cycle},
+    };
+    for (const CycleCase& c : cases) {
+        expect_cycle(c);
+    }
+}
+
+TEST(WeiszfeldSolverCycles, NegativeWeightsCycleWidelyOrWanderToTheCap) {
+    // The iterate is driven far outside the points into two iterates 0.22
+    // apart in x, beyond the 0.031 that 64 spacings of singles at 7200 allow.
+    expect_cycle({{"wide two-iterate cycle",
+                   2,
+                   {planar(8, 0, -2), planar(3, 0, 1), planar(9, 5, 0), planar(8, 5, 1)},
+                   {0, 0},
+                   5788,
+                   {-7200.62402f, 7208.62354f}},
+                  2,
+                  SolveEnding::unsettled_cycle});
+
+    const SolveCase capped[] = {
+        {"negative weights",
+         2,
+         {planar(1, 7, -3), planar(4, 8, 3), planar(1, 6, -3), planar(7, 8, 3)},
+         {0, 0},
+         WeiszfeldSolver::max_iterations,
+         {-187.656723f, -56.5494995f}},
+        // Ordinary weights can creep too: two equal weights have every point of
+        // the segment between them as a median, and near the corner the steps
+        // stay above the tolerance without ever repeating.
+        {"equal weights creeping along a segment",
+         2,
+         {planar(4, 7, 5), planar(0, 0, 5)},
+         {0, 0},
+         WeiszfeldSolver::max_iterations,
+         {0.0156685002f, 0.0274198763f}},
+    };
+    for (const SolveCase& c : capped) {
+        expect_outcome(c, SolveEnding::iteration_cap);
+    }
+}
+
+TEST(WeiszfeldSolverNans, BothOperandsNanPassOnTheLeftOneAsWritten) {
+    // q1 = inf / inf is invalid: the negative default NaN. q2 carries the typed
+    // NaN. The sum s = q2 + s must then hold q2's NaN, so p3 = q3 / s does too,
+    // and u = p(i) * a(i) + u must keep the product's NaN over u's: only then is
+    // the typed NaN on every coordinate. Taking the right operand anywhere gives
+    // the negative default NaN instead.
+    const SolveCase cases[] = {
+        {"planar",
+         2,
+         {planar(infinity, 0, infinity), planar(1, 1, typed_nan), planar(2, 2, 1)},
+         {0, 0},
+         1,
+         {typed_nan, typed_nan}},
+        {"spatial",
+         3,
+         {spatial(infinity, 0, 0, infinity), spatial(1, 1, 0, typed_nan), spatial(2, 2, 0, 1)},
+         {0, 0, 0},
+         1,
+         {typed_nan, typed_nan, typed_nan}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_outcome(c, SolveEnding::converged);
+    }
+}
+
+TEST(WeiszfeldSolverNans, OnlyTheSpatialRootOfTheAbsoluteValueClearsTheSign) {
+    // inf - inf makes the squared distance the negative default NaN; the planar
+    // root passes it on, the spatial root sees |d|, a positive NaN.
+    const SolveCase cases[] = {
+        {"planar",
+         2,
+         {planar(infinity, 0, 1)},
+         {infinity, 0},
+         1,
+         {single(0xFFC0'0000), single(0xFFC0'0000)}},
+        {"spatial",
+         3,
+         {spatial(infinity, 0, 0, 1)},
+         {infinity, 0, 0},
+         1,
+         {single(0x7FC0'0000), single(0x7FC0'0000), single(0x7FC0'0000)}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_outcome(c, SolveEnding::converged);
+    }
+}
+
+// The double-precision operations themselves, whatever the processor makes of them.
+namespace arithmetic = nan_propagating;
+
+double nan_with_bits(std::uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
+std::uint64_t bits_of(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+constexpr std::uint64_t default_nan = 0xFFF8'0000'0000'0000;
+constexpr std::uint64_t positive_nan = 0x7FF8'0000'0000'1234;
+constexpr std::uint64_t negative_nan = 0xFFF8'0000'0000'5678;
+
+TEST(WeiszfeldSolverNanArithmetic, EveryOperationFollowsTheSameNanRules) {
+    using Operation = double (*)(double, double);
+    const struct {
+        const char* name;
+        Operation operation;
+    } operations[] = {{"add", arithmetic::add},
+                      {"subtract", arithmetic::subtract},
+                      {"multiply", arithmetic::multiply},
+                      {"divide", arithmetic::divide}};
+    const double positive = nan_with_bits(positive_nan);
+    const double negative = nan_with_bits(negative_nan);
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        EXPECT_EQ(bits_of(op.operation(positive, negative)), positive_nan);
+        EXPECT_EQ(bits_of(op.operation(negative, positive)), negative_nan);
+        EXPECT_EQ(bits_of(op.operation(negative, 2.0)), negative_nan);
+        EXPECT_EQ(bits_of(op.operation(2.0, positive)), positive_nan);
+        EXPECT_EQ(bits_of(op.operation(-0.0, negative)), negative_nan);
+    }
+    EXPECT_EQ(arithmetic::add(3.0, 2.0), 5.0);
+    EXPECT_EQ(arithmetic::subtract(3.0, 2.0), 1.0);
+    EXPECT_EQ(arithmetic::multiply(3.0, 2.0), 6.0);
+    EXPECT_EQ(arithmetic::divide(3.0, 2.0), 1.5);
+    EXPECT_EQ(arithmetic::square_root(6.25), 2.5);
+    EXPECT_EQ(bits_of(arithmetic::square_root(negative)), negative_nan);
+    EXPECT_EQ(bits_of(arithmetic::square_root(positive)), positive_nan);
+}
+
+TEST(WeiszfeldSolverNanArithmetic, InvalidOperationsGiveTheNegativeDefaultNan) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(bits_of(arithmetic::add(inf, -inf)), default_nan);
+    EXPECT_EQ(bits_of(arithmetic::subtract(inf, inf)), default_nan);
+    EXPECT_EQ(bits_of(arithmetic::multiply(0.0, inf)), default_nan);
+    EXPECT_EQ(bits_of(arithmetic::multiply(-inf, 0.0)), default_nan);
+    EXPECT_EQ(bits_of(arithmetic::divide(0.0, 0.0)), default_nan);
+    EXPECT_EQ(bits_of(arithmetic::divide(-inf, inf)), default_nan);
+    EXPECT_EQ(bits_of(arithmetic::square_root(-1.0)), default_nan);
+    // Overflow and division by zero are not invalid: they give infinities.
+    EXPECT_EQ(arithmetic::multiply(1e300, 1e300), inf);
+    EXPECT_EQ(arithmetic::divide(-1.0, 0.0), -inf);
+}
+
+TEST(WeiszfeldSolverNanArithmetic, ASignallingNanIsPassedOnQuiet) {
+    const double signalling = nan_with_bits(0xFFF0'0000'0000'0001);
+    EXPECT_EQ(bits_of(arithmetic::add(signalling, 1.0)), 0xFFF8'0000'0000'0001);
+    EXPECT_EQ(bits_of(arithmetic::divide(1.0, signalling)), 0xFFF8'0000'0000'0001);
+}
+
+}  // namespace
+}  // namespace solver
