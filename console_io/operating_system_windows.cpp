@@ -26,6 +26,9 @@ DWORD call_size(std::size_t size) {
 // transferred nothing.
 DWORD write_all(DWORD which, std::string_view bytes) {
     while (!bytes.empty()) {
+        // Cleared first, so that the code read after a failed write is that
+        // write's own and never one left over from an earlier call.
+        SetLastError(ERROR_SUCCESS);
         DWORD written = 0;
         (void)WriteFile(GetStdHandle(which), bytes.data(), call_size(bytes.size()), &written,
                         nullptr);
