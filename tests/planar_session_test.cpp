@@ -132,4 +132,37 @@ TEST(PlanarSession, NullValuesLeaveZero) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+std::string not_converged_report(const std::string& count, const std::string& solution_line) {
+    return records({" Problem did not converge in " + count + " iterations.",
+                    " Solution x,y coordinates are:", solution_line,
+                    " Press enter to exit the program."});
+}
+
+// Iterates that never meet the movement test: a cycle between neighbouring
+// singles ends as converged; a wide cycle and the iteration cap end without
+// claiming an accuracy. Every iteration still writes its empty record.
+TEST(PlanarSession, IteratesThatNeverStandStill) {
+    struct Case {
+        std::string points;
+        int iterations;
+        std::string report;
+    };
+    const Case cases[] = {
+        {typed({"4", "9", "0", "2", "3", "6", "2", "2", "5", "3", "5", "1", "2"}), 53,
+         converged_report(" 53", "  2.83908340,  4.71650310")},
+        {typed({"4", "8", "0", "-2", "3", "0", "1", "9", "5", "0", "8", "5", "1"}), 5788,
+         not_converged_report(" 5788", "************,************")},
+        {typed({"4", "1", "7", "-3", "4", "8", "3", "1", "6", "-3", "7", "8", "3"}), 100000,
+         not_converged_report(" 100000", "************,-56.54950000")},
+    };
+    for (const Case& c : cases) {
+        const auto result = run_program("planar_solver", c.points + typed({"0", "0", ""}));
+        const std::string tail = start_prompt + empty_records(c.iterations) + c.report;
+        const std::string& out = result.standard_output;
+        ASSERT_GE(out.size(), tail.size());
+        EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << c.iterations;
+        EXPECT_EQ(result.exit_status, 0);
+    }
+}
+
 }  // namespace

@@ -92,4 +92,21 @@ TEST(SpatialSession, AllWeightsZeroGiveTheNegativeNaN) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+// The iteration cap: nothing is written during the iteration, and no accuracy
+// is claimed after it.
+TEST(SpatialSession, TheIterationCapEndsWithoutAnAccuracy) {
+    const auto result =
+        run_program("spatial_solver", typed({"4", "1", "7", "0", "-3", "4", "8", "0", "3", "1", "6",
+                                             "0", "-3", "7", "8", "0", "3", "0 0 0", ""}));
+    const std::string tail =
+        start_prompt +
+        records({" Problem did not converge in  100000 iterations.",
+                 " Solution x,y,z coordinates are", "************,-56.54950000,  0.00000000",
+                 " Press enter to exit the program."});
+    const std::string& out = result.standard_output;
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(result.exit_status, 0);
+}
+
 }  // namespace
