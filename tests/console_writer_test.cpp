@@ -11,28 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "capturing_sink.hpp"
 #include "console_io/operating_system.hpp"
 
 namespace console_io {
 namespace {
-
-// A sink that keeps every byte delivered and the size of every write.
-struct Captured {
-    static std::string bytes;
-    static std::vector<std::size_t> write_sizes;
-    static void reset() {
-        bytes.clear();
-        write_sizes.clear();
-    }
-};
-std::string Captured::bytes;
-std::vector<std::size_t> Captured::write_sizes;
-
-std::int32_t capturing_sink(std::string_view bytes) {
-    Captured::bytes.append(bytes);
-    Captured::write_sizes.push_back(bytes.size());
-    return 0;
-}
 
 class ConsoleWriterTest : public ::testing::Test {
   protected:

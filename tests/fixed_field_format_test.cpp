@@ -11,25 +11,10 @@
 
 #include "console_io/console_writer.hpp"
 
+#include "capturing_sink.hpp"
+
 namespace console_io {
 namespace {
-
-struct Captured {
-    static std::string bytes;
-    static std::vector<std::size_t> write_sizes;
-    static void reset() {
-        bytes.clear();
-        write_sizes.clear();
-    }
-};
-std::string Captured::bytes;
-std::vector<std::size_t> Captured::write_sizes;
-
-std::int32_t capturing_sink(std::string_view bytes) {
-    Captured::bytes.append(bytes);
-    Captured::write_sizes.push_back(bytes.size());
-    return 0;
-}
 
 float single(std::uint32_t bits) {
     return std::bit_cast<float>(bits);

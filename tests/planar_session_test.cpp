@@ -9,15 +9,7 @@ namespace {
 
 using namespace testing_support;
 
-const std::string greeting = records({
-    " ",
-    " ",
-    " ",
-    " WELCOME TO THE 2D PLANAR L2 WEISZFELD SOLVER.",
-    " You may use up to 100 demand points with non-negative weights.",
-    " ",
-    " Enter the number of demand points to be analyzed.",
-});
+const std::string& greeting = planar_greeting;
 const std::string data_heading = records({" ", " Now enter x,y,weight data for each point:", " "});
 const std::string start_prompt = records({" ", " Enter an initial starting point x,y"});
 
@@ -66,10 +58,9 @@ TEST(PlanarSession, ThreePointsFromTwoStartsAndFourWeightedPoints) {
         const std::string report_and_tail =
             empty_records(c.iterations) +
             converged_report(" " + std::to_string(c.iterations), c.solution_line);
-        const std::string& out = result.standard_output;
-        ASSERT_GE(out.size(), report_and_tail.size());
-        EXPECT_EQ(out.substr(out.size() - report_and_tail.size()), report_and_tail);
-        EXPECT_EQ(out.substr(0, greeting.size() + data_heading.size()), greeting + data_heading);
+        EXPECT_EQ(last_bytes(result.standard_output, report_and_tail.size()), report_and_tail);
+        EXPECT_EQ(result.standard_output.substr(0, greeting.size() + data_heading.size()),
+                  greeting + data_heading);
         EXPECT_EQ(result.exit_status, 0);
     }
 }
@@ -158,9 +149,7 @@ TEST(PlanarSession, IteratesThatNeverStandStill) {
     for (const Case& c : cases) {
         const auto result = run_program("planar_solver", c.points + typed({"0", "0", ""}));
         const std::string tail = start_prompt + empty_records(c.iterations) + c.report;
-        const std::string& out = result.standard_output;
-        ASSERT_GE(out.size(), tail.size());
-        EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << c.iterations;
+        EXPECT_EQ(last_bytes(result.standard_output, tail.size()), tail) << c.iterations;
         EXPECT_EQ(result.exit_status, 0);
     }
 }

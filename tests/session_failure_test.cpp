@@ -17,16 +17,6 @@ std::string system_error_report(int code) {
     return std::string("? System Error:\n? ") + std::strerror(code) + "\n? WRITE(UNIT=*,...\n";
 }
 
-const std::string planar_greeting = records({
-    " ",
-    " ",
-    " ",
-    " WELCOME TO THE 2D PLANAR L2 WEISZFELD SOLVER.",
-    " You may use up to 100 demand points with non-negative weights.",
-    " ",
-    " Enter the number of demand points to be analyzed.",
-});
-
 // Whatever the program wrote before the input ended stays on standard output;
 // the report follows on standard error.
 TEST(SessionFailure, EndOfInputAtEachKindOfPrompt) {
@@ -53,9 +43,7 @@ TEST(SessionFailure, EndOfInputAtEachKindOfPrompt) {
     };
     for (const Case& c : cases) {
         const auto result = run_program(c.program, c.input);
-        const std::string& out = result.standard_output;
-        ASSERT_GE(out.size(), c.output_ends_with.size()) << c.program << " [" << c.input << "]";
-        EXPECT_EQ(out.substr(out.size() - c.output_ends_with.size()), c.output_ends_with)
+        EXPECT_EQ(last_bytes(result.standard_output, c.output_ends_with.size()), c.output_ends_with)
             << c.program << " [" << c.input << "]";
         EXPECT_EQ(result.standard_error, end_of_input_report)
             << c.program << " [" << c.input << "]";
@@ -78,9 +66,7 @@ TEST(SessionFailure, AnIllegalCharacterEndsTheRun) {
     };
     for (const Case& c : cases) {
         const auto result = run_program(c.program, c.input);
-        const std::string& out = result.standard_output;
-        ASSERT_GE(out.size(), c.output_ends_with.size()) << c.input;
-        EXPECT_EQ(out.substr(out.size() - c.output_ends_with.size()), c.output_ends_with)
+        EXPECT_EQ(last_bytes(result.standard_output, c.output_ends_with.size()), c.output_ends_with)
             << c.input;
         EXPECT_EQ(result.standard_error, illegal_character_report) << c.input;
         EXPECT_EQ(result.exit_status, 255) << c.input;

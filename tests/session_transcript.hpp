@@ -2,6 +2,7 @@
 // bytes it is expected to write.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ inline std::string records(std::initializer_list<std::string_view> lines) {
         bytes.append("\r\n");
     }
     return bytes;
+}
+
+// The last `length` bytes of `bytes`, or all of them when there are fewer, so
+// that a comparison with an expected ending shows what was written instead.
+inline std::string last_bytes(const std::string& bytes, std::size_t length) {
+    return bytes.substr(bytes.size() - std::min(length, bytes.size()));
 }
 
 // `count` empty records.
@@ -39,6 +46,18 @@ inline std::string typed(std::initializer_list<std::string_view> lines) {
     }
     return bytes;
 }
+
+// What both programs write up to their first input: three empty records, the
+// welcome line, the limit, an empty record and the prompt for the count.
+inline std::string greeting(std::string_view welcome_line) {
+    return records({" ", " ", " ", welcome_line,
+                    " You may use up to 100 demand points with non-negative weights.", " ",
+                    " Enter the number of demand points to be analyzed."});
+}
+inline const std::string planar_greeting =
+    greeting(" WELCOME TO THE 2D PLANAR L2 WEISZFELD SOLVER.");
+inline const std::string spatial_greeting =
+    greeting(" WELCOME TO THE 3D SPATIAL L2 WEISZFELD SOLVER");
 
 inline ChildResult run_program(const std::string& name, const std::string& standard_input) {
     ChildOptions options;

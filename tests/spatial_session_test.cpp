@@ -9,15 +9,7 @@ namespace {
 
 using namespace testing_support;
 
-const std::string greeting = records({
-    " ",
-    " ",
-    " ",
-    " WELCOME TO THE 3D SPATIAL L2 WEISZFELD SOLVER",
-    " You may use up to 100 demand points with non-negative weights.",
-    " ",
-    " Enter the number of demand points to be analyzed.",
-});
+const std::string& greeting = spatial_greeting;
 const std::string data_heading = records({" ", " Now enter x,y,z,weight data for each point:"});
 const std::string start_prompt = records({" ", " Enter an initial starting point x,y,z."});
 
@@ -77,9 +69,7 @@ TEST(SpatialSession, FourPointsOfTheUnitTetrahedron) {
                                              "0", "1", "0", "0", "1", "1", "0 0 0", ""}));
     const std::string tail =
         start_prompt + converged_report(" 42", "  0.16666670,  0.16666670,  0.16666670");
-    const std::string& out = result.standard_output;
-    ASSERT_GE(out.size(), tail.size());
-    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(last_bytes(result.standard_output, tail.size()), tail);
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -103,9 +93,7 @@ TEST(SpatialSession, TheIterationCapEndsWithoutAnAccuracy) {
         records({" Problem did not converge in  100000 iterations.",
                  " Solution x,y,z coordinates are", "************,-56.54950000,  0.00000000",
                  " Press enter to exit the program."});
-    const std::string& out = result.standard_output;
-    ASSERT_GE(out.size(), tail.size());
-    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(last_bytes(result.standard_output, tail.size()), tail);
     EXPECT_EQ(result.exit_status, 0);
 }
 
