@@ -3,8 +3,11 @@
 // memory that runs out.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "session_transcript.hpp"
@@ -111,17 +114,26 @@ constexpr bool under_address_sanitizer = false;
 // grow, and the input statement fails with the allocation report.
 TEST(SessionFailure, ALineLargerThanMemoryGivesTheAllocationReport) {
     constexpr std::size_t limit = std::size_t{256} << 20;
+    char log_directory[] = "/tmp/allocation_test_XXXXXX";
     ChildOptions options;
     options.standard_input = std::string(limit + (std::size_t{16} << 20), '7') + "\n";
     if (under_address_sanitizer) {
         // The sanitizer reserves far more address space than any limit would
-        // leave; its allocator is told to fail large requests instead.
+        // leave; its allocator is told to fail large requests instead. Its
+        // warning about the failed request goes to a log file of its own, so
+        // that standard error holds only the program's report; a real
+        // sanitizer error would still change the exit status.
+        ASSERT_NE(::mkdtemp(log_directory), nullptr);
         options.environment.push_back(
-            "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256");
+            "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=256:log_path=" +
+            std::string(log_directory) + "/sanitizer");
     } else {
         options.address_space_limit = limit;
     }
     const auto result = run_child(program_command("planar_solver"), options);
+    if (under_address_sanitizer) {
+        std::filesystem::remove_all(log_directory);
+    }
     EXPECT_EQ(result.standard_output, planar_greeting);
     EXPECT_EQ(result.standard_error,
               "? FORTRAN Runtime Error:\n? Buffer allocation failed\n? READ(UNIT=*,...\n");
