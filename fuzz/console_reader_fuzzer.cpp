@@ -5,6 +5,9 @@
 //   byte 0, bits 0-1: how much one read delivers: 0 as much as asked (256),
 //                     1 one byte, 2 at most byte 3 + 1, 3 cycling through
 //                     bytes 1 to 3 (each b meaning b + 1)
+//           bits 2-7: all set (rarely, as the long input is slow): standard
+//                     input begins with 10000 blanks, so that the first line
+//                     outgrows the line buffer's first two sizes
 //   bytes 1-2:        the shapes of 8 statements (2 bits each, lowest first,
 //                     cycled): 0 one integer, 1 one real, 2 three reals,
 //                     3 no items
@@ -333,7 +336,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const std::string_view header = all.substr(0, header_size);
-    const std::string_view input = all.substr(header_size);
+    static std::string stretched;
+    std::string_view input = all.substr(header_size);
+    if ((static_cast<unsigned char>(header[0]) & 0xFCu) == 0xFCu) {
+        stretched.assign(10000, ' ');
+        stretched.append(input);
+        input = stretched;
+    }
     const auto mode = static_cast<unsigned>(static_cast<unsigned char>(header[0]) & 3u);
     const std::uint32_t shape_bits = static_cast<unsigned char>(header[1]) |
                                      (static_cast<std::uint32_t>(static_cast<unsigned char>(header[2])) << 8);

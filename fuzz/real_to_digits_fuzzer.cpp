@@ -24,7 +24,10 @@
 //   bit, equals the layout of Part 2.1, and reads back within its rounding;
 // - a record of a text, an integer and the real, and the planar and spatial
 //   solution lines, reach the sink whole, ended by CR LF, the solution lines
-//   25 and 38 characters long.
+//   25 and 38 characters long;
+// - a record longer than the 256-byte channel reaches the sink whole in writes
+//   of at most 256 bytes, and a write that fails ends the statement with the
+//   report of a failed output statement, nothing written after it.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -396,6 +399,54 @@ void check_records(float first, float second) {
                sink_output);
 }
 
+// A sink that fails its `failing_write`-th write (from 1; 0 never) with the
+// error code 32, as a broken pipe would.
+std::size_t sink_writes = 0;
+std::size_t failing_write = 0;
+std::int32_t failing_sink(std::string_view bytes) {
+    FUZZ_CHECK(!bytes.empty() && bytes.size() <= console_io::ConsoleWriter::channel_capacity);
+    if (++sink_writes == failing_write) {
+        return 32;
+    }
+    sink_output.append(bytes);
+    return 0;
+}
+
+// A record of a text of `length` bytes reaches the sink whole, in writes of at
+// most 256 bytes; when a write fails, nothing more is written, the record is
+// not written again, and the report is that of a failed output statement.
+void check_long_record(std::size_t length, std::size_t failing) {
+    fuzz::reset_fake_operating_system({});
+    console_io::ConsoleWriter writer(failing_sink);
+    sink_output.clear();
+    sink_writes = 0;
+    failing_write = failing;
+    std::string text(length, 'x');
+    for (std::size_t i = 0; i < length; i += 7) {
+        text[i] = static_cast<char>('a' + i % 26);
+    }
+    const std::string record = " " + text + "\r\n";
+    const std::size_t writes_needed = (record.size() + 255) / 256;
+    try {
+        writer.write_record({std::string_view(text)});
+        FUZZ_CHECK(failing == 0 || failing > writes_needed, "a failed write went unreported");
+        FUZZ_CHECK(sink_output == record && sink_writes == writes_needed, "the long record arrived otherwise");
+    } catch (const fuzz::ProcessExit& exit) {
+        FUZZ_CHECK(exit.status == -1 && failing >= 1 && failing <= writes_needed);
+        FUZZ_CHECK(sink_writes == failing, "writes after the failed one");
+        FUZZ_CHECK(sink_output == record.substr(0, 256 * (failing - 1)), "the record was not cut at the failure");
+        std::string_view message;
+        FUZZ_CHECK(fuzz::is_well_formed_report(fuzz::fake_operating_system().standard_error, "WRITE", message) &&
+                       message == "Fake system error 32",
+                   fuzz::fake_operating_system().standard_error);
+        // The writer is usable again: the failed record is gone.
+        failing_write = 0;
+        sink_output.clear();
+        writer.write_record({});
+        FUZZ_CHECK(sink_output == " \r\n", sink_output);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -420,5 +471,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check_real_field(v);
     check_records(v, std::bit_cast<float>(second_bits));
+    check_long_record((second_bits >> 4) % 1200, second_bits % 8);
     return 0;
 }
