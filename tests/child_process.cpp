@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -72,12 +73,17 @@ void close_if_open(int& descriptor) {
 }  // namespace
 
 ChildResult run_child(const std::vector<std::string>& command, const ChildOptions& options) {
-    std::vector<std::string> environment_entries;
+    // The parent's environment, each extra entry replacing one of the same name.
+    const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> environment_entries = options.environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment_entries.emplace_back(*entry);
+        const bool replaced = std::any_of(
+            options.environment.begin(), options.environment.end(),
+            [&](const std::string& extra) { return name_of(extra) == name_of(*entry); });
+        if (!replaced) {
+            environment_entries.emplace_back(*entry);
+        }
     }
-    environment_entries.insert(environment_entries.end(), options.environment.begin(),
-                               options.environment.end());
     std::vector<char*> environment;
     for (std::string& entry : environment_entries) {
         environment.push_back(entry.data());
