@@ -1,4 +1,4 @@
-// Fuzz target: the free-form reader (Part 2.3) on arbitrary standard input,
+// Fuzz target: the free-form reader on arbitrary standard input,
 // for a sequence of input statements of the programs' four shapes.
 //
 // Input: a header of 4 bytes, then standard input.
@@ -16,8 +16,8 @@
 // illegal character); with finite input that always happens, since every
 // statement consumes at least one line.
 //
-// Every statement is also run on a model of Part 2.3 written from the
-// specification, independently of console_io/console_reader.cpp, that works on
+// Every statement is also run on a model of the reader's rules, written
+// independently of console_io/console_reader.cpp, that works on
 // the whole input at once (no chunks). The two must agree on every target (bit
 // for bit, a null leaving the sentinel in place), on where the process ends
 // and with which report, and, when reads deliver one byte each, on exactly how
@@ -58,16 +58,27 @@ struct Targets {
 Targets sentinel_targets(Shape shape) {
     Targets t;
     switch (shape) {
-        case Shape::one_integer: t.count = 1; t.bits[0] = integer_sentinel; break;
-        case Shape::one_real: t.count = 1; t.bits[0] = real_sentinels[0]; break;
-        case Shape::three_reals: t.count = 3; t.bits = real_sentinels; break;
-        case Shape::no_items: t.count = 0; break;
+        case Shape::one_integer:
+            t.count = 1;
+            t.bits[0] = integer_sentinel;
+            break;
+        case Shape::one_real:
+            t.count = 1;
+            t.bits[0] = real_sentinels[0];
+            break;
+        case Shape::three_reals:
+            t.count = 3;
+            t.bits = real_sentinels;
+            break;
+        case Shape::no_items:
+            t.count = 0;
+            break;
     }
     return t;
 }
 
 // ---------------------------------------------------------------------------
-// The model of Part 2.3.
+// The model of the reader.
 
 struct ModelFailure {
     std::int32_t number;
@@ -93,9 +104,9 @@ class ModelReader {
         line_pos_ = 0;
         ended_at_line_end_ = false;
     }
-    // Algorithm 3 for an integer or a real target held as its bit pattern.
+    // Filling one item, for an integer or a real target held as its bit pattern.
     void item(bool integer, std::uint32_t& target) {
-        // Step 1. The count is kept in 64 bits so that the decrease cannot
+        // The repeat count first. It is kept in 64 bits so that the decrease cannot
         // wrap: a count of 1 or less serves one item, however negative it is.
         --repeat_left_;
         if (repeat_left_ <= 0) {
@@ -112,7 +123,7 @@ class ModelReader {
     }
 
   private:
-    // Algorithm 1.
+    // Assembling the next line.
     void read_line() {
         line_.clear();
         line_pos_ = 0;
@@ -143,17 +154,17 @@ class ModelReader {
             const int byte = static_cast<signed char>(c);
             // r * 10 + (byte - 48) modulo 2^32, the subtraction done first in
             // signed arithmetic.
-            r = static_cast<std::uint32_t>(r * 10ull + static_cast<std::uint64_t>(
-                                                          static_cast<std::int64_t>(byte - 48)));
+            r = static_cast<std::uint32_t>(
+                r * 10ull + static_cast<std::uint64_t>(static_cast<std::int64_t>(byte - 48)));
         }
         return static_cast<std::int32_t>(r);
     }
 
-    // Algorithm 2; leaves the value in token_, empty for a null.
+    // Finding the next value; leaves it in token_, empty for a null.
     void scan() {
         for (;;) {
             token_.clear();
-            // Step 2.
+            // Skip blanks, reading lines while the current one is used up.
             for (;;) {
                 skip_blanks_on_line();
                 if (line_left()) {
@@ -162,7 +173,7 @@ class ModelReader {
                 read_line();
             }
             char c = line_[line_pos_++];
-            // Step 3; a comma with nothing after it on its line gives a null
+            // A comma joined to a line end; a comma with nothing after it on its line gives a null
             // (the choice console_reader.cpp documents).
             if (c == ',' && ended_at_line_end_) {
                 ended_at_line_end_ = false;
@@ -180,7 +191,7 @@ class ModelReader {
             if (c == ',') {
                 return;
             }
-            // Step 6.
+            // Collect the token.
             token_.push_back(c);
             bool repeat = false;
             for (;;) {
@@ -195,7 +206,7 @@ class ModelReader {
                     break;
                 }
                 if (model_blank(d)) {
-                    // Step 7.
+                    // After a blank: one comma more belongs to the same separator.
                     skip_blanks_on_line();
                     if (line_left() && line_[line_pos_] == ',') {
                         ++line_pos_;
@@ -217,7 +228,7 @@ class ModelReader {
         }
     }
 
-    // Algorithm 4.
+    // Checking a token against its target.
     static bool integer_token_passes(std::string_view t) {
         if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
             t.remove_prefix(1);
@@ -269,7 +280,8 @@ Outcome run_model(ModelReader& model, Shape shape) {
     try {
         model.begin();
         for (int i = 0; i < outcome.targets.count; ++i) {
-            model.item(shape == Shape::one_integer, outcome.targets.bits[static_cast<std::size_t>(i)]);
+            model.item(shape == Shape::one_integer,
+                       outcome.targets.bits[static_cast<std::size_t>(i)]);
         }
         model.end();
     } catch (const ModelFailure& failure) {
@@ -344,15 +356,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input = stretched;
     }
     const auto mode = static_cast<unsigned>(static_cast<unsigned char>(header[0]) & 3u);
-    const std::uint32_t shape_bits = static_cast<unsigned char>(header[1]) |
-                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(header[2])) << 8);
+    const std::uint32_t shape_bits =
+        static_cast<unsigned char>(header[1]) |
+        (static_cast<std::uint32_t>(static_cast<unsigned char>(header[2])) << 8);
     static constexpr char one_byte[] = {'\0'};
     std::string_view read_sizes;
     switch (mode) {
-        case 0: break;
-        case 1: read_sizes = std::string_view(one_byte, 1); break;
-        case 2: read_sizes = header.substr(3, 1); break;
-        default: read_sizes = header.substr(1, 3); break;
+        case 0:
+            break;
+        case 1:
+            read_sizes = std::string_view(one_byte, 1);
+            break;
+        case 2:
+            read_sizes = header.substr(3, 1);
+            break;
+        default:
+            read_sizes = header.substr(1, 3);
+            break;
     }
     const bool byte_reads = mode == 1;
 
@@ -366,9 +386,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Outcome expected = run_model(model, shape);
         const Outcome actual = run_reader(reader, shape);
         const std::size_t delivered = fuzz::fake_operating_system().delivered;
-        const auto detail = [&] { return std::string("statement " + std::to_string(statement) + " shape " +
-                                   std::to_string(static_cast<int>(shape)) + ": model " +
-                                   describe(expected) + "; reader " + describe(actual)); };
+        const auto detail = [&] {
+            return std::string("statement " + std::to_string(statement) + " shape " +
+                               std::to_string(static_cast<int>(shape)) + ": model " +
+                               describe(expected) + "; reader " + describe(actual));
+        };
 
         FUZZ_CHECK((expected.failure != 0) == (actual.failure != 0), detail());
         FUZZ_CHECK(expected.targets.bits == actual.targets.bits, detail());
@@ -391,11 +413,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // when reads deliver one byte each, else at most one chunk further.
         const std::size_t consumed = model.consumed();
         if (byte_reads) {
-            FUZZ_CHECK(delivered == consumed, detail() + "; delivered " + std::to_string(delivered) +
-                                                  ", consumed " + std::to_string(consumed));
+            FUZZ_CHECK(delivered == consumed, detail() + "; delivered " +
+                                                  std::to_string(delivered) + ", consumed " +
+                                                  std::to_string(consumed));
         } else {
-            FUZZ_CHECK(delivered >= consumed && delivered - consumed < ConsoleReader::chunk_capacity,
-                       detail());
+            FUZZ_CHECK(
+                delivered >= consumed && delivered - consumed < ConsoleReader::chunk_capacity,
+                detail());
         }
         // Whole lines: the statement ends just after a line feed, and one
         // without items ends just after the first line feed it found.

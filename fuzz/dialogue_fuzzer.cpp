@@ -42,7 +42,8 @@ const solver::DialogueScript& script = solver::spatial_dialogue;
 constexpr std::string_view welcome = " WELCOME TO THE 3D SPATIAL L2 WEISZFELD SOLVER";
 constexpr std::string_view start_prompt = " Enter an initial starting point x,y,z.";
 constexpr std::string_view solution_heading = " Solution x,y,z coordinates are";
-constexpr std::string_view accuracy_line = " This solution is accurate to   1.000000E-07 in each direction.";
+constexpr std::string_view accuracy_line =
+    " This solution is accurate to   1.000000E-07 in each direction.";
 constexpr std::string_view prompt_end = " demand point.";
 constexpr std::size_t solution_fields = 3;
 #else
@@ -51,7 +52,8 @@ const solver::DialogueScript& script = solver::planar_dialogue;
 constexpr std::string_view welcome = " WELCOME TO THE 2D PLANAR L2 WEISZFELD SOLVER.";
 constexpr std::string_view start_prompt = " Enter an initial starting point x,y";
 constexpr std::string_view solution_heading = " Solution x,y coordinates are:";
-constexpr std::string_view accuracy_line = " This solution is accurate to  1.000000E-07 in each direction.";
+constexpr std::string_view accuracy_line =
+    " This solution is accurate to  1.000000E-07 in each direction.";
 constexpr std::string_view prompt_end = " demand point";
 constexpr std::size_t solution_fields = 2;
 #endif
@@ -63,7 +65,8 @@ std::vector<std::string_view> split_records(std::string_view output) {
         const std::size_t end = output.find("\r\n");
         FUZZ_CHECK(end != std::string_view::npos, "standard output does not end with CR LF");
         const std::string_view record = output.substr(0, end);
-        FUZZ_CHECK(record.find_first_of("\r\n") == std::string_view::npos, "a CR or LF inside a record");
+        FUZZ_CHECK(record.find_first_of("\r\n") == std::string_view::npos,
+                   "a CR or LF inside a record");
         records.push_back(record);
         output.remove_prefix(end + 2);
     }
@@ -124,7 +127,12 @@ bool is_solution_line(std::string_view record) {
 
 void check_records(const std::vector<std::string_view>& records, std::int32_t status) {
     const std::string_view greeting[] = {
-        " ", " ", " ", welcome, " You may use up to 100 demand points with non-negative weights.", " ",
+        " ",
+        " ",
+        " ",
+        welcome,
+        " You may use up to 100 demand points with non-negative weights.",
+        " ",
         " Enter the number of demand points to be analyzed."};
     FUZZ_CHECK(records.size() >= std::size(greeting), "the greeting is incomplete");
     for (std::size_t i = 0; i < std::size(greeting); ++i) {
@@ -136,7 +144,8 @@ void check_records(const std::vector<std::string_view>& records, std::int32_t st
         const std::string_view record = records[i];
         FUZZ_CHECK(!record.empty(), "an empty record without its blank");
         if (record[0] != ' ') {
-            FUZZ_CHECK(is_solution_line(record), "not a solution line: [" + std::string(record) + "]");
+            FUZZ_CHECK(is_solution_line(record),
+                       "not a solution line: [" + std::string(record) + "]");
             FUZZ_CHECK(i > 0 && records[i - 1] == solution_heading, "a solution line out of place");
             continue;
         }
@@ -145,7 +154,8 @@ void check_records(const std::vector<std::string_view>& records, std::int32_t st
             rest.remove_prefix(13);
             std::int64_t number = 0;
             FUZZ_CHECK(take_integer_field(rest, number) && rest.empty() && number == next_point,
-                       "point heading [" + std::string(record) + "], expected " + std::to_string(next_point));
+                       "point heading [" + std::string(record) + "], expected " +
+                           std::to_string(next_point));
             ++next_point;
             // Its prompts, with the same number.
             const std::size_t prompts = spatial ? 4 : 3;
@@ -160,11 +170,13 @@ void check_records(const std::vector<std::string_view>& records, std::int32_t st
                            "prompt [" + std::string(records[i + k]) + "]");
             }
         }
-        if (starts_with(rest, " Problem converged in") || starts_with(rest, " Problem did not converge in")) {
+        if (starts_with(rest, " Problem converged in") ||
+            starts_with(rest, " Problem did not converge in")) {
             const bool converged = starts_with(rest, " Problem converged in");
             rest.remove_prefix(converged ? 21 : 28);
             std::int64_t count = 0;
-            FUZZ_CHECK(take_integer_field(rest, count) && rest == " iterations.", std::string(record));
+            FUZZ_CHECK(take_integer_field(rest, count) && rest == " iterations.",
+                       std::string(record));
             FUZZ_CHECK(count >= 1 && count <= 100000, std::string(record));
             // The empty records of the iteration, after the start prompt.
             const std::size_t empties = spatial ? 0 : static_cast<std::size_t>(count);
@@ -182,12 +194,14 @@ void check_records(const std::vector<std::string_view>& records, std::int32_t st
             if (converged) {
                 FUZZ_CHECK(records[after + 2] == accuracy_line, std::string(records[after + 2]));
             }
-            FUZZ_CHECK(records[closing] == " Press enter to exit the program.", std::string(records[closing]));
+            FUZZ_CHECK(records[closing] == " Press enter to exit the program.",
+                       std::string(records[closing]));
             FUZZ_CHECK(closing + 1 == records.size(), "records after the closing prompt");
         }
     }
     if (status == 0) {
-        FUZZ_CHECK(records.back() == " Press enter to exit the program.", "a normal end before the closing prompt");
+        FUZZ_CHECK(records.back() == " Press enter to exit the program.",
+                   "a normal end before the closing prompt");
     }
 }
 
@@ -218,11 +232,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(os.standard_error.empty(), os.standard_error);
     } else {
         std::string_view message;
-        FUZZ_CHECK(fuzz::is_well_formed_report(os.standard_error, "READ", message), os.standard_error);
-        FUZZ_CHECK(message == "Attempt to read past end of file" || message == "Illegal character in numeric input",
+        FUZZ_CHECK(fuzz::is_well_formed_report(os.standard_error, "READ", message),
+                   os.standard_error);
+        FUZZ_CHECK(message == "Attempt to read past end of file" ||
+                       message == "Illegal character in numeric input",
                    os.standard_error);
         if (message == "Attempt to read past end of file") {
-            FUZZ_CHECK(os.reads_at_end == 1 && os.delivered == input.size(), "end of input before its end");
+            FUZZ_CHECK(os.reads_at_end == 1 && os.delivered == input.size(),
+                       "end of input before its end");
         }
     }
     check_records(split_records(os.standard_output), status);

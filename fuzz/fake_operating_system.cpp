@@ -65,10 +65,17 @@ bool is_well_formed_report(std::string_view report, std::string_view statement,
 std::string expected_input_report(std::int32_t number) {
     std::string message;
     switch (number) {
-        case 10004: message = "Buffer allocation failed"; break;
-        case 10013: message = "Attempt to read past end of file"; break;
-        case 10016: message = "Illegal character in numeric input"; break;
-        default: property_failed("expected_input_report: not a number of the layer's own");
+        case 10004:
+            message = "Buffer allocation failed";
+            break;
+        case 10013:
+            message = "Attempt to read past end of file";
+            break;
+        case 10016:
+            message = "Illegal character in numeric input";
+            break;
+        default:
+            property_failed("expected_input_report: not a number of the layer's own");
     }
     return "? FORTRAN Runtime Error:\n? " + message + "\n? READ(UNIT=*,...\n";
 }
@@ -87,11 +94,12 @@ namespace console_io::os {
 
 std::size_t read_standard_input(char* buffer, std::size_t capacity) {
     fuzz::FakeOperatingSystem& s = fuzz::state;
-    // The reader asks for one chunk of 256 bytes every time (Part 2.3).
+    // The reader asks for one chunk of 256 bytes every time.
     FUZZ_CHECK(capacity == 256);
     std::size_t most = capacity;
     if (!s.read_sizes.empty()) {
-        const auto size_byte = static_cast<unsigned char>(s.read_sizes[s.reads % s.read_sizes.size()]);
+        const auto size_byte =
+            static_cast<unsigned char>(s.read_sizes[s.reads % s.read_sizes.size()]);
         most = std::min<std::size_t>(most, std::size_t{size_byte} + 1);
     }
     ++s.reads;

@@ -19,10 +19,10 @@ struct ProcessExit {
 
 // The state of the fake standard channels for one fuzz input.
 struct FakeOperatingSystem {
-    std::string_view input;       // what standard input holds
-    std::size_t delivered = 0;    // how much of it the reads have delivered
-    std::size_t reads = 0;        // the number of reads, including those delivering 0
-    std::size_t reads_at_end = 0; // reads that delivered nothing
+    std::string_view input;        // what standard input holds
+    std::size_t delivered = 0;     // how much of it the reads have delivered
+    std::size_t reads = 0;         // the number of reads, including those delivering 0
+    std::size_t reads_at_end = 0;  // reads that delivered nothing
     // The most one read delivers (1 to 256), cycled through; empty: as much as asked.
     std::string_view read_sizes;
     std::string standard_output;
@@ -36,13 +36,13 @@ struct FakeOperatingSystem {
 void reset_fake_operating_system(std::string_view input, std::string_view read_sizes = {});
 const FakeOperatingSystem& fake_operating_system();
 
-// Whether `report` is the three-line run-time error report of Part 2.5 for one
+// Whether `report` is the three-line run-time error report for one
 // of the layer's own numbers, for an input statement ("READ") or an output
 // statement ("WRITE"); on success `message` is its second line's content.
 bool is_well_formed_report(std::string_view report, std::string_view statement,
                            std::string_view& message);
 
-// The report of Part 2.5 for the layer's own `number` in an input statement.
+// The report for the layer's own `number` in an input statement.
 std::string expected_input_report(std::int32_t number);
 
 // Ends the fuzzer with a message when a property does not hold.
@@ -50,9 +50,9 @@ std::string expected_input_report(std::int32_t number);
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, ...)                                    \
-    do {                                                              \
-        if (!(condition)) {                                           \
+#define FUZZ_CHECK(condition, ...)                                          \
+    do {                                                                    \
+        if (!(condition)) {                                                 \
             ::fuzz::property_failed(#condition __VA_OPT__(, ) __VA_ARGS__); \
-        }                                                             \
+        }                                                                   \
     } while (false)

@@ -1,13 +1,12 @@
-// Fuzz target: real_to_digits (Part 2.4, Algorithm 2) on arbitrary bit
-// patterns, with every count the output forms use, and the output fields built
-// on it: the fixed-point field (Part 2.2) for every w and d it allows, the
-// free-form real field and whole records (Part 2.1).
+// Fuzz target: real_to_digits on arbitrary bit patterns, with every count the
+// output forms use, and the output fields built on it: the fixed-point field
+// for every w and d it allows, the free-form real field and whole records.
 //
 // Input: the first 4 bytes are the single's bit pattern (missing bytes are 0);
 // the next 4, when present, a second single for the solution lines.
 //
 // Properties, for decimals counts -3 to 20 and significant counts 1 to 20:
-// - a model of Algorithm 2 written from the specification (its digits taken
+// - an independent model of the digit generation (its digits taken
 //   from the exact decimal expansion that printf gives of the scaled double)
 //   gives the same 20 digits and exponent, and the scaled double lies in [1, 10);
 // - zero, infinity and NaN give their rows of the RealDigits table; a finite
@@ -18,10 +17,10 @@
 // - append_fixed_field gives exactly w characters for every d from 1 to 14 and
 //   w from d + 3 to 17: asterisks, a right-aligned INF or NaN, or blanks, a
 //   sign, the integer digits (a "0" below 1), "." and d decimals, equal to the
-//   layout of Part 2.2 and within the rounding bound of v when read back;
+//   fixed-point layout and within the rounding bound of v when read back;
 // - append_real_field has one of the shapes "  INF", "  d.ddddddE+dd",
 //   "  0.dddddd", "  ddd.ddd" (6 significant digits), with " -" for a set sign
-//   bit, equals the layout of Part 2.1, and reads back within its rounding;
+//   bit, equals the free-form layout, and reads back within its rounding;
 // - a record of a text, an integer and the real, and the planar and spatial
 //   solution lines, reach the sink whole, ended by CR LF, the solution lines
 //   25 and 38 characters long;
@@ -73,12 +72,13 @@ std::string digits_of(const RealDigits& d) {
 
 std::string describe(float v, std::int32_t count, DigitMode mode) {
     char text[96];
-    std::snprintf(text, sizeof text, "value %08x (%.9g), count %d, %s", std::bit_cast<std::uint32_t>(v),
-                  static_cast<double>(v), count, mode == DigitMode::significant ? "significant" : "decimals");
+    std::snprintf(text, sizeof text, "value %08x (%.9g), count %d, %s",
+                  std::bit_cast<std::uint32_t>(v), static_cast<double>(v), count,
+                  mode == DigitMode::significant ? "significant" : "decimals");
     return text;
 }
 
-// Algorithm 2 from the specification.
+// The digit generation, written independently of console_io.
 RealDigits model_real_to_digits(float v, std::int32_t count, DigitMode mode) {
     RealDigits r{};
     if (std::isinf(v) || std::isnan(v)) {
@@ -105,7 +105,8 @@ RealDigits model_real_to_digits(float v, std::int32_t count, DigitMode mode) {
         w = w / 10.0;
         r.exponent = k + 2;
     }
-    FUZZ_CHECK(w >= 1.0 && w < 10.0, describe(v, count, mode) + ": the scaled value is outside [1, 10)");
+    FUZZ_CHECK(w >= 1.0 && w < 10.0,
+               describe(v, count, mode) + ": the scaled value is outside [1, 10)");
     // The exact decimal expansion: a double in [1, 10) has at most 52 binary
     // and so at most 52 decimal places, all of which 60 places show unrounded.
     char expansion[80];
@@ -157,9 +158,11 @@ long double shown_value(const RealDigits& d, std::int32_t shown) {
 void check_digits(float v, std::int32_t count, DigitMode mode) {
     const RealDigits actual = console_io::real_to_digits(v, count, mode);
     const RealDigits expected = model_real_to_digits(v, count, mode);
-    const auto detail = [&] { return std::string(describe(v, count, mode) + ": " + digits_of(actual) + " X " +
-                               std::to_string(actual.exponent) + ", the model " + digits_of(expected) + " X " +
-                               std::to_string(expected.exponent)); };
+    const auto detail = [&] {
+        return std::string(describe(v, count, mode) + ": " + digits_of(actual) + " X " +
+                           std::to_string(actual.exponent) + ", the model " + digits_of(expected) +
+                           " X " + std::to_string(expected.exponent));
+    };
     FUZZ_CHECK(actual.digits == expected.digits && actual.exponent == expected.exponent, detail());
 
     const std::string d = digits_of(actual);
@@ -196,13 +199,14 @@ void check_digits(float v, std::int32_t count, DigitMode mode) {
     const long double magnitude = std::fabs(static_cast<long double>(v));
     const long double error = std::fabs(shown_value(actual, shown) - magnitude);
     FUZZ_CHECK(error <= place * 0.5L * (1 + 1e-12L) + magnitude * 1e-14L, detail());
-    const bool eight_or_more = mode == DigitMode::significant ? count >= 7 : count + 1 + (x - 1) >= 8;
+    const bool eight_or_more =
+        mode == DigitMode::significant ? count >= 7 : count + 1 + (x - 1) >= 8;
     if (eight_or_more) {
         FUZZ_CHECK(d[7] <= '4', detail() + ": the 8th digit rounds");
     }
 }
 
-// Part 2.2 from the specification.
+// The fixed-point field, written independently of console_io.
 std::string model_fixed_field(float v, std::int32_t w, std::int32_t d) {
     if (v == 0.0f) {
         v = 0.0f;
@@ -210,7 +214,9 @@ std::string model_fixed_field(float v, std::int32_t w, std::int32_t d) {
     const std::int32_t s = std::signbit(v) ? 1 : 0;
     const std::int32_t r = w - d - 1 - s;
     const std::string minus = s == 1 ? "-" : "";
-    auto blanks = [](std::int32_t n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); };
+    auto blanks = [](std::int32_t n) {
+        return std::string(static_cast<std::size_t>(std::max(n, 0)), ' ');
+    };
     if (std::isinf(v) || std::isnan(v)) {
         return blanks(w - 3 - s) + minus + (std::isinf(v) ? "INF" : "NaN");
     }
@@ -227,7 +233,8 @@ std::string model_fixed_field(float v, std::int32_t w, std::int32_t d) {
         return blanks(w - d - 2) + "0." + std::string(static_cast<std::size_t>(d), '0');
     }
     if (x <= 0) {
-        return blanks(r - 1) + minus + "0." + std::string(static_cast<std::size_t>(-x), '0') + digit_range(1, d + x);
+        return blanks(r - 1) + minus + "0." + std::string(static_cast<std::size_t>(-x), '0') +
+               digit_range(1, d + x);
     }
     if (x > r) {
         return std::string(static_cast<std::size_t>(w), '*');
@@ -239,9 +246,13 @@ void check_fixed_field(float v, std::int32_t w, std::int32_t d) {
     console_io::ByteBuffer record(console_io::StatementKind::output);
     console_io::append_fixed_field(record, v, console_io::FixedField{w, d});
     const std::string field(record.view());
-    const auto detail = [&] { return std::string(describe(v, d, DigitMode::decimals) + ", w " + std::to_string(w) + ": [" + field + "]"); };
+    const auto detail = [&] {
+        return std::string(describe(v, d, DigitMode::decimals) + ", w " + std::to_string(w) +
+                           ": [" + field + "]");
+    };
     FUZZ_CHECK(field.size() == static_cast<std::size_t>(w), detail());
-    FUZZ_CHECK(field == model_fixed_field(v, w, d), detail() + ", Part 2.2 gives [" + model_fixed_field(v, w, d) + "]");
+    FUZZ_CHECK(field == model_fixed_field(v, w, d),
+               detail() + ", the model gives [" + model_fixed_field(v, w, d) + "]");
 
     if (field == std::string(static_cast<std::size_t>(w), '*')) {
         // Only a value whose integer digits do not fit: at least 10^r after rounding.
@@ -249,10 +260,11 @@ void check_fixed_field(float v, std::int32_t w, std::int32_t d) {
         FUZZ_CHECK(std::isfinite(v), detail());
         const RealDigits digits = console_io::real_to_digits(v, d, DigitMode::decimals);
         const long double magnitude = std::fabs(static_cast<long double>(v));
-        const long double place = std::max(std::pow(10.0L, static_cast<long double>(-d)),
-                                           std::pow(10.0L, static_cast<long double>(digits.exponent - 7)));
-        FUZZ_CHECK(magnitude >= std::pow(10.0L, static_cast<long double>(r)) - place * 0.5L * (1 + 1e-12L) -
-                                    magnitude * 1e-14L,
+        const long double place =
+            std::max(std::pow(10.0L, static_cast<long double>(-d)),
+                     std::pow(10.0L, static_cast<long double>(digits.exponent - 7)));
+        FUZZ_CHECK(magnitude >= std::pow(10.0L, static_cast<long double>(r)) -
+                                    place * 0.5L * (1 + 1e-12L) - magnitude * 1e-14L,
                    detail());
         return;
     }
@@ -269,28 +281,35 @@ void check_fixed_field(float v, std::int32_t w, std::int32_t d) {
     }
     // Digits, one point, d decimals; a single "0" before the point below 1.
     const std::size_t point = body.find('.');
-    FUZZ_CHECK(point != std::string_view::npos && point >= 1 && body.size() - point - 1 == static_cast<std::size_t>(d),
+    FUZZ_CHECK(point != std::string_view::npos && point >= 1 &&
+                   body.size() - point - 1 == static_cast<std::size_t>(d),
                detail());
     const std::string_view integer_part = body.substr(0, point);
-    FUZZ_CHECK(!integer_part.empty() && integer_part.find_first_not_of("0123456789") == std::string_view::npos,
+    FUZZ_CHECK(!integer_part.empty() &&
+                   integer_part.find_first_not_of("0123456789") == std::string_view::npos,
                detail());
     FUZZ_CHECK(integer_part == "0" || integer_part[0] != '0', detail());
-    FUZZ_CHECK(body.substr(point + 1).find_first_not_of("0123456789") == std::string_view::npos, detail());
+    FUZZ_CHECK(body.substr(point + 1).find_first_not_of("0123456789") == std::string_view::npos,
+               detail());
     const long double shown = std::strtold(std::string(body).c_str(), nullptr);
     if (minus) {
         FUZZ_CHECK(std::signbit(v) && shown != 0, detail() + ": a minus sign on a zero");
     } else {
-        FUZZ_CHECK(!std::signbit(v) || shown == 0, detail() + ": a negative value without its sign");
+        FUZZ_CHECK(!std::signbit(v) || shown == 0,
+                   detail() + ": a negative value without its sign");
     }
     const RealDigits digits = console_io::real_to_digits(v, d, DigitMode::decimals);
     const long double magnitude = std::fabs(static_cast<long double>(v));
-    const long double place = std::max(std::pow(10.0L, static_cast<long double>(-d)),
-                                       std::pow(10.0L, static_cast<long double>(digits.exponent - 7)));
-    FUZZ_CHECK(std::fabs(shown - magnitude) <= place * 0.5L * (1 + 1e-12L) + magnitude * 1e-14L, detail());
+    const long double place =
+        std::max(std::pow(10.0L, static_cast<long double>(-d)),
+                 std::pow(10.0L, static_cast<long double>(digits.exponent - 7)));
+    FUZZ_CHECK(std::fabs(shown - magnitude) <= place * 0.5L * (1 + 1e-12L) + magnitude * 1e-14L,
+               detail());
 }
 
-// Part 2.1 from the specification (and, for the case it leaves open, the
-// exponent form console_io documents).
+// The free-form real field, written independently of console_io (and, for a
+// value that rounds to seven integer digits, the exponent form console_io
+// documents).
 std::string model_real_field(float v) {
     if (v == 0.0f) {
         v = 0.0f;
@@ -303,7 +322,8 @@ std::string model_real_field(float v) {
     auto exponent_form = [&](const RealDigits& d) {
         const std::int32_t printed = d.exponent - 1;
         char exponent[8];
-        std::snprintf(exponent, sizeof exponent, "%c%02d", printed < 0 ? '-' : '+', std::abs(printed));
+        std::snprintf(exponent, sizeof exponent, "%c%02d", printed < 0 ? '-' : '+',
+                      std::abs(printed));
         return field + d.digits[0] + "." + std::string(d.digits.data() + 1, 6) + "E" + exponent;
     };
     const std::int32_t x0 = decision.exponent;
@@ -317,7 +337,8 @@ std::string model_real_field(float v) {
     }
     const std::int32_t q = 6 - x1;
     const RealDigits d = console_io::real_to_digits(v, q, DigitMode::decimals);
-    const std::string before = x1 == 0 ? "0" : std::string(d.digits.data(), static_cast<std::size_t>(x1));
+    const std::string before =
+        x1 == 0 ? "0" : std::string(d.digits.data(), static_cast<std::size_t>(x1));
     return field + before + "." + std::string(d.digits.data() + x1, static_cast<std::size_t>(q));
 }
 
@@ -325,11 +346,16 @@ void check_real_field(float v) {
     console_io::ByteBuffer record(console_io::StatementKind::output);
     console_io::append_real_field(record, v);
     const std::string field(record.view());
-    const auto detail = [&] { return std::string(describe(v, 0, DigitMode::decimals) + ": [" + field + "]"); };
-    FUZZ_CHECK(field == model_real_field(v), detail() + ", Part 2.1 gives [" + model_real_field(v) + "]");
+    const auto detail = [&] {
+        return std::string(describe(v, 0, DigitMode::decimals) + ": [" + field + "]");
+    };
+    FUZZ_CHECK(field == model_real_field(v),
+               detail() + ", the model gives [" + model_real_field(v) + "]");
     FUZZ_CHECK(field.size() >= 5 && field[0] == ' ', detail());
     const bool minus = field[1] == '-';
-    FUZZ_CHECK(minus ? std::signbit(v) && v != 0.0f : field[1] == ' ' && (!std::signbit(v) || v == 0.0f), detail());
+    FUZZ_CHECK(
+        minus ? std::signbit(v) && v != 0.0f : field[1] == ' ' && (!std::signbit(v) || v == 0.0f),
+        detail());
     const std::string body = field.substr(2);
     if (!std::isfinite(v)) {
         FUZZ_CHECK(body == (std::isinf(v) ? "INF" : "NaN"), detail());
@@ -341,8 +367,9 @@ void check_real_field(float v) {
     long double relative_bound = 0;
     if (body.size() == 12 && body[1] == '.' && body[8] == 'E') {
         // d.ddddddE+dd: 7 significant digits.
-        FUZZ_CHECK(all_digits(body.substr(0, 1)) && body[0] != '0' && all_digits(body.substr(2, 6)) &&
-                       (body[9] == '+' || body[9] == '-') && all_digits(body.substr(10)),
+        FUZZ_CHECK(all_digits(body.substr(0, 1)) && body[0] != '0' &&
+                       all_digits(body.substr(2, 6)) && (body[9] == '+' || body[9] == '-') &&
+                       all_digits(body.substr(10)),
                    detail());
         relative_bound = 0.5e-6L;
     } else {
@@ -351,22 +378,26 @@ void check_real_field(float v) {
         FUZZ_CHECK(point != std::string::npos && point >= 1, detail());
         const std::string integer_part = body.substr(0, point);
         const std::string fraction = body.substr(point + 1);
-        FUZZ_CHECK(all_digits(integer_part) && (fraction.empty() || all_digits(fraction)), detail());
+        FUZZ_CHECK(all_digits(integer_part) && (fraction.empty() || all_digits(fraction)),
+                   detail());
         if (integer_part == "0") {
             FUZZ_CHECK(fraction.size() == 6, detail());
         } else {
-            FUZZ_CHECK(integer_part[0] != '0' && integer_part.size() + fraction.size() == 6, detail());
+            FUZZ_CHECK(integer_part[0] != '0' && integer_part.size() + fraction.size() == 6,
+                       detail());
         }
         relative_bound = 0.5e-5L;
     }
     // Read back, the field gives v within its rounding.
     const long double shown = std::strtold(body.c_str(), nullptr);
     const long double magnitude = std::fabs(static_cast<long double>(v));
-    FUZZ_CHECK(std::fabs(shown - magnitude) <= magnitude * (relative_bound * (1 + 1e-9L) + 1e-14L) * 10,
-               detail());
+    FUZZ_CHECK(
+        std::fabs(shown - magnitude) <= magnitude * (relative_bound * (1 + 1e-9L) + 1e-14L) * 10,
+        detail());
     if (v != 0.0f) {
         // Within half a unit of the last digit shown, relative to the leading one.
-        FUZZ_CHECK(std::fabs(shown - magnitude) <= shown * relative_bound * 10 * (1 + 1e-9L), detail());
+        FUZZ_CHECK(std::fabs(shown - magnitude) <= shown * relative_bound * 10 * (1 + 1e-9L),
+                   detail());
     }
 }
 
@@ -380,22 +411,26 @@ std::int32_t collecting_sink(std::string_view bytes) {
 void check_records(float first, float second) {
     console_io::ConsoleWriter writer(collecting_sink);
     sink_output.clear();
-    writer.write_record({std::string_view("Value"), std::int32_t{-12}, first, std::string_view("end")});
+    writer.write_record(
+        {std::string_view("Value"), std::int32_t{-12}, first, std::string_view("end")});
     console_io::ByteBuffer expected(console_io::StatementKind::output);
     console_io::append_real_field(expected, first);
-    FUZZ_CHECK(sink_output == " Value -12" + std::string(expected.view()) + " end\r\n", sink_output);
+    FUZZ_CHECK(sink_output == " Value -12" + std::string(expected.view()) + " end\r\n",
+               sink_output);
 
     sink_output.clear();
     writer.write_fixed(console_io::planar_solution_format, {first, second});
-    FUZZ_CHECK(sink_output.size() == 27 && sink_output.substr(25) == "\r\n" && sink_output[12] == ',', sink_output);
+    FUZZ_CHECK(
+        sink_output.size() == 27 && sink_output.substr(25) == "\r\n" && sink_output[12] == ',',
+        sink_output);
     FUZZ_CHECK(sink_output.substr(0, 12) == model_fixed_field(first, 12, 8) &&
                    sink_output.substr(13, 12) == model_fixed_field(second, 12, 8),
                sink_output);
 
     sink_output.clear();
     writer.write_fixed(console_io::spatial_solution_format, {second, first, second});
-    FUZZ_CHECK(sink_output.size() == 40 && sink_output.substr(38) == "\r\n" && sink_output[12] == ',' &&
-                   sink_output[25] == ',',
+    FUZZ_CHECK(sink_output.size() == 40 && sink_output.substr(38) == "\r\n" &&
+                   sink_output[12] == ',' && sink_output[25] == ',',
                sink_output);
 }
 
@@ -430,13 +465,16 @@ void check_long_record(std::size_t length, std::size_t failing) {
     try {
         writer.write_record({std::string_view(text)});
         FUZZ_CHECK(failing == 0 || failing > writes_needed, "a failed write went unreported");
-        FUZZ_CHECK(sink_output == record && sink_writes == writes_needed, "the long record arrived otherwise");
+        FUZZ_CHECK(sink_output == record && sink_writes == writes_needed,
+                   "the long record arrived otherwise");
     } catch (const fuzz::ProcessExit& exit) {
         FUZZ_CHECK(exit.status == -1 && failing >= 1 && failing <= writes_needed);
         FUZZ_CHECK(sink_writes == failing, "writes after the failed one");
-        FUZZ_CHECK(sink_output == record.substr(0, 256 * (failing - 1)), "the record was not cut at the failure");
+        FUZZ_CHECK(sink_output == record.substr(0, 256 * (failing - 1)),
+                   "the record was not cut at the failure");
         std::string_view message;
-        FUZZ_CHECK(fuzz::is_well_formed_report(fuzz::fake_operating_system().standard_error, "WRITE", message) &&
+        FUZZ_CHECK(fuzz::is_well_formed_report(fuzz::fake_operating_system().standard_error,
+                                               "WRITE", message) &&
                        message == "Fake system error 32",
                    fuzz::fake_operating_system().standard_error);
         // The writer is usable again: the failed record is gone.

@@ -1,9 +1,8 @@
-// Fuzz target: text_to_real (Part 2.4, Algorithm 3) on arbitrary tokens.
+// Fuzz target: text_to_real on arbitrary tokens.
 //
 // The input is the token, whole. Properties:
-// - a model of Algorithm 3 written from the specification gives the same bits
-//   (for exponents within the 32-bit range; beyond it, where the specification
-//   leaves the value to the implementer, the result is a zero or an infinity of
+// - an independent model of the conversion gives the same bits (for exponents
+//   within the 32-bit range; beyond it the result is a zero or an infinity of
 //   the noted sign, as console_io documents);
 // - a text whose digit integer N stays below 2^53 and whose shift t lies
 //   between -22 and 22 gives (float)(the correctly rounded double of the
@@ -47,15 +46,15 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The leading part of a text as Algorithm 3 reads it.
+// The leading part of a text as the conversion reads it.
 struct Reading {
     bool negative = false;
-    bool special = false;      // an infinity or a NaN
+    bool special = false;  // an infinity or a NaN
     float special_value = 0;
-    std::uint64_t n = 0;       // the digit integer N
-    std::int64_t s = 0;        // the decimal shift s
-    std::int64_t e = 0;        // the exponent, saturated far beyond the 32-bit range
-    bool e_in_range = true;    // |e| and |e + s| fit 32 bits
+    std::uint64_t n = 0;     // the digit integer N
+    std::int64_t s = 0;      // the decimal shift s
+    std::int64_t e = 0;      // the exponent, saturated far beyond the 32-bit range
+    bool e_in_range = true;  // |e| and |e + s| fit 32 bits
     // The leading part in C syntax for strtod: digits, point, digits, "e", exponent.
     std::string c_text;
 };
@@ -153,13 +152,14 @@ Reading model_reading(std::string_view text) {
 float narrow(double y) {
     constexpr double largest = std::numeric_limits<float>::max();
     if (std::fabs(y) > largest && !std::isinf(y)) {
-        const float magnitude = std::fabs(y) >= 0x1.ffffffp127 ? INFINITY : std::numeric_limits<float>::max();
+        const float magnitude =
+            std::fabs(y) >= 0x1.ffffffp127 ? INFINITY : std::numeric_limits<float>::max();
         return y > 0 ? magnitude : -magnitude;
     }
     return static_cast<float>(y);
 }
 
-// Algorithm 3, steps 6 to 10, for a reading with its exponent in range.
+// The scaling and narrowing, for a reading with its exponent in range.
 float model_value(const Reading& r) {
     const auto t = static_cast<std::int32_t>(r.e + r.s);
     double y = 0.0;
@@ -170,7 +170,7 @@ float model_value(const Reading& r) {
         y = std::ldexp(static_cast<double>(r.n >> dropped), dropped);
     }
     if (r.n == 0 && t > 308) {
-        y = 0.0;  // the implementer's choice the specification leaves: a zero
+        y = 0.0;  // all digits zero: a zero whatever the shift
     } else if (t > 0) {
         y = y * model_power_of_ten(t);
     } else if (t < 0) {
@@ -198,7 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const float result = console_io::text_to_real(text);
     const Reading reading = model_reading(text);
-    const auto detail = [&] { return std::string("text [" + std::string(text) + "] gave " + hex(result)); };
+    const auto detail = [&] {
+        return std::string("text [" + std::string(text) + "] gave " + hex(result));
+    };
 
     if (reading.special) {
         FUZZ_CHECK(bits(result) == bits(reading.special_value), detail());
@@ -208,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::signbit(result) == reading.negative, detail());
 
     if (!reading.e_in_range) {
-        // Left to the implementer; console_io saturates the exponent.
+        // Out of the 32-bit range: console_io saturates the exponent.
         FUZZ_CHECK(result == 0.0f || std::isinf(result), detail());
         if (reading.n == 0) {
             FUZZ_CHECK(result == 0.0f, detail());
