@@ -183,7 +183,7 @@ class ModelReader {
                 }
                 c = line_[line_pos_++];
             }
-            // Steps 4 and 5.
+            // A slash ends the values; a comma alone is a null.
             if (c == '/') {
                 --line_pos_;
                 return;
