@@ -70,4 +70,19 @@ inline double square_root(double value) {
     return with_defined_nan(std::sqrt(value), value, value);
 }
 
+// The operations above as one argument, for an expression that is written once
+// and evaluated either with them or with the hardware's own.
+struct DefinedNanOperations {
+    static double add(double left, double right) { return nan_propagating::add(left, right); }
+    static double subtract(double left, double right) {
+        return nan_propagating::subtract(left, right);
+    }
+    static double multiply(double left, double right) {
+        return nan_propagating::multiply(left, right);
+    }
+    static double divide(double left, double right) { return nan_propagating::divide(left, right); }
+    static double square_root(double value) { return nan_propagating::square_root(value); }
+    static double absolute(double value) { return std::fabs(value); }
+};
+
 }  // namespace solver::nan_propagating

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <experimental/simd>
 #include <limits>
 #include <optional>
 #include <span>
@@ -19,10 +20,6 @@ namespace solver {
 namespace {
 
 using console_io::to_single;
-using nan_propagating::add;
-using nan_propagating::divide;
-using nan_propagating::multiply;
-using nan_propagating::square_root;
 using nan_propagating::subtract;
 
 constexpr auto point_capacity = static_cast<std::size_t>(demand_table_capacity);
@@ -39,55 +36,203 @@ std::span<const DemandPoint> used_points(const DemandTable& table) {
     return std::span(table.points).first(static_cast<std::size_t>(used));
 }
 
-double square(double value) {
-    return multiply(value, value);
+// Pairs of doubles and of singles, for two neighbouring demand points side by
+// side: the square roots and divisions are most of an iteration's work, and
+// the processor's divider takes about as long for a pair of them as for one.
+using DoublePair = std::experimental::fixed_size_simd<double, 2>;
+using SinglePair = std::experimental::fixed_size_simd<float, 2>;
+
+// The hardware's own operations, on doubles and on pairs. Wherever their value
+// is not a NaN it is the value that the defined NaN operations give.
+struct HardwareOperations {
+    template <typename Value>
+    static Value add(const Value& left, const Value& right) {
+        return left + right;
+    }
+    template <typename Value>
+    static Value subtract(const Value& left, const Value& right) {
+        return left - right;
+    }
+    template <typename Value>
+    static Value multiply(const Value& left, const Value& right) {
+        return left * right;
+    }
+    template <typename Value>
+    static Value divide(const Value& left, const Value& right) {
+        return left / right;
+    }
+    static double square_root(double value) { return std::sqrt(value); }
+    static DoublePair square_root(const DoublePair& value) {
+        return std::experimental::sqrt(value);
+    }
+    static double absolute(double value) { return std::fabs(value); }
+    static DoublePair absolute(const DoublePair& value) { return std::experimental::abs(value); }
+};
+
+// Whether the hardware's value of an expression can be stored by a plain
+// rounding to single: it is not a NaN, so no NaN arose on the way and it is the
+// defined value, and it lies within the range of singles.
+bool plainly_storable(double value) {
+    return std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
-// The squared distance of `current` from `point` plus the tolerance, all in
-// double: each difference squared by itself, the terms added in coordinate
-// order, the tolerance last.
-double smoothed_squared_distance(const Point& current, const Point& point, std::size_t dimension) {
-    double sum = square(subtract(current[0], point[0]));
-    for (std::size_t k = 1; k < dimension; ++k) {
-        sum = add(sum, square(subtract(current[k], point[k])));
+// The value that the iteration stores for an expression whose hardware value
+// is `value`: rounded to single and widened back, as later expressions read it.
+// Only a value that is not plainly storable, which is rare, is replaced by
+// `defined_value()`, the expression evaluated with the defined NaNs and rounded
+// with overflow to infinity. So each stored value costs one test, instead of
+// one per operation and one more for the rounding.
+//
+// Every rounding of a double has its own test before it, and a pair is rounded
+// as a pair: GCC 12 merges unguarded roundings of neighbouring doubles into
+// vector instructions and then drops the rounding.
+template <typename DefinedValue>
+double stored(double value, const DefinedValue& defined_value) {
+    if (plainly_storable(value)) [[likely]] {
+        return static_cast<float>(value);
     }
-    return add(sum, tolerance);
+    return to_single(defined_value());
+}
+
+// The same for `expression`, a callable that takes the operations to evaluate
+// it with.
+template <typename Expression>
+double stored(const Expression& expression) {
+    return stored(expression(HardwareOperations{}),
+                  [&] { return expression(nan_propagating::DefinedNanOperations{}); });
+}
+
+// The demand points as the iteration reads them: every coordinate and weight
+// widened to double once per solve (exactly, and every expression evaluates in
+// double), one array per coordinate so that neighbouring points load as a
+// pair. The entry after the last point is zero, the second half of the last
+// pair when the count is odd.
+struct WidePoints {
+    std::array<std::array<double, point_capacity + 1>, max_dimension> coordinates;
+    std::array<double, point_capacity + 1> weights;
+    std::size_t count;
+};
+
+WidePoints widened(std::span<const DemandPoint> points) {
+    WidePoints wide;
+    wide.count = points.size();
+    for (std::size_t i = 0; i <= points.size(); ++i) {
+        const DemandPoint point = i < points.size() ? points[i] : DemandPoint{};
+        for (std::size_t k = 0; k < max_dimension; ++k) {
+            wide.coordinates[k][i] = point.coordinates[k];
+        }
+        wide.weights[i] = point.weight;
+    }
+    return wide;
+}
+
+// The quotient of a point's weight over its smoothed distance from `current`,
+// one expression: each difference squared by itself, the squares added in
+// coordinate order, the tolerance last, the root, the division. The spatial
+// form takes the root of |d|; the sum is never negative, so that changes only
+// the sign of a NaN. `Value` is a double, or a pair for two points at once.
+template <std::size_t dimension, typename Operations, typename Value>
+Value weight_over_distance(const Operations& operations,
+                           const std::array<Value, dimension>& current,
+                           const std::array<Value, dimension>& coordinates, const Value& weight) {
+    const auto square = [&](const Value& value) { return operations.multiply(value, value); };
+    Value squared = square(operations.subtract(current[0], coordinates[0]));
+    for (std::size_t k = 1; k < dimension; ++k) {
+        squared = operations.add(squared, square(operations.subtract(current[k], coordinates[k])));
+    }
+    squared = operations.add(squared, static_cast<Value>(tolerance));
+    if (dimension == 3) {
+        squared = operations.absolute(squared);
+    }
+    return operations.divide(weight, operations.square_root(squared));
+}
+
+template <std::size_t dimension>
+double defined_quotient(const WidePoints& points, std::size_t i,
+                        const std::array<double, dimension>& current) {
+    std::array<double, dimension> coordinates;
+    for (std::size_t k = 0; k < dimension; ++k) {
+        coordinates[k] = points.coordinates[k][i];
+    }
+    return weight_over_distance(nan_propagating::DefinedNanOperations{}, current, coordinates,
+                                points.weights[i]);
+}
+
+// The stored quotients of points i and i + 1, computed by the hardware as a
+// pair and rounded as a pair; should one of them not be plainly storable, each
+// is stored on its own.
+template <std::size_t dimension>
+DoublePair stored_quotients(const WidePoints& points, std::size_t i,
+                            const std::array<double, dimension>& current) {
+    std::array<DoublePair, dimension> current_pair;
+    std::array<DoublePair, dimension> coordinates;
+    for (std::size_t k = 0; k < dimension; ++k) {
+        current_pair[k] = current[k];
+        coordinates[k].copy_from(&points.coordinates[k][i], std::experimental::element_aligned);
+    }
+    const DoublePair weights(&points.weights[i], std::experimental::element_aligned);
+    const DoublePair quotients =
+        weight_over_distance(HardwareOperations{}, current_pair, coordinates, weights);
+
+    const auto largest_single = static_cast<double>(std::numeric_limits<float>::max());
+    if (std::experimental::all_of(std::experimental::abs(quotients) <= largest_single)) [[likely]] {
+        return std::experimental::static_simd_cast<DoublePair>(
+            std::experimental::static_simd_cast<SinglePair>(quotients));
+    }
+    return DoublePair([&](std::size_t lane) {
+        return stored(quotients[lane], [&] { return defined_quotient(points, i + lane, current); });
+    });
 }
 
 // One Weiszfeld step: the mean of the demand points, each weighted by its
 // weight over its smoothed distance from `current`, normalised by the sum of
 // those quotients. Every quotient, partial sum, normalised weight and partial
-// coordinate is stored as a single, in the order written.
-Point next_iterate(std::span<const DemandPoint> points, std::size_t dimension,
-                   const Point& current) {
-    std::array<float, point_capacity> quotient{};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        double squared = smoothed_squared_distance(current, points[i].coordinates, dimension);
-        // The spatial form takes the root of |d|. The sum is never negative,
-        // so this changes only the sign of a NaN.
-        if (dimension == 3) {
-            squared = std::fabs(squared);
+// coordinate is stored as a single, in the order written. The sum is formed in
+// the loop that computes the quotients, and the coordinates in the loop that
+// normalises the weights, so that the processor works ahead on the next
+// quotients and weights while each addition waits for the one before it.
+template <std::size_t dimension>
+Point next_iterate(const WidePoints& points, const Point& current_point) {
+    std::array<double, dimension> current;
+    for (std::size_t k = 0; k < dimension; ++k) {
+        current[k] = current_point[k];
+    }
+
+    std::array<double, point_capacity + 1> quotients;
+    double sum = 0.0;
+    const auto add_to_sum = [&](double quotient) {
+        sum = stored([&](const auto& operations) { return operations.add(quotient, sum); });
+    };
+    for (std::size_t i = 0; i < points.count; i += 2) {
+        const DoublePair pair = stored_quotients(points, i, current);
+        pair.copy_to(&quotients[i], std::experimental::element_aligned);
+        add_to_sum(pair[0]);
+        if (i + 1 < points.count) {
+            add_to_sum(pair[1]);
         }
-        quotient[i] = to_single(divide(points[i].weight, square_root(squared)));
     }
 
-    float sum = 0.0f;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        sum = to_single(add(quotient[i], sum));
-    }
-
-    std::array<float, point_capacity> share{};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        share[i] = to_single(divide(quotient[i], sum));
-    }
-
-    Point next{};
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    std::array<double, dimension> next{};
+    for (std::size_t i = 0; i < points.count; ++i) {
+        const double share =
+            stored([&](const auto& operations) { return operations.divide(quotients[i], sum); });
         for (std::size_t k = 0; k < dimension; ++k) {
-            next[k] = to_single(add(multiply(share[i], points[i].coordinates[k]), next[k]));
+            next[k] = stored([&](const auto& operations) {
+                return operations.add(operations.multiply(share, points.coordinates[k][i]),
+                                      next[k]);
+            });
         }
     }
-    return next;
+
+    Point result{};
+    for (std::size_t k = 0; k < dimension; ++k) {
+        result[k] = static_cast<float>(next[k]);  // exact: a single widened
+    }
+    return result;
+}
+
+Point next_iterate(const WidePoints& points, std::size_t dimension, const Point& current) {
+    return dimension == 2 ? next_iterate<2>(points, current) : next_iterate<3>(points, current);
 }
 
 // Whether some coordinate moved by more than the tolerance. Each movement is
@@ -271,6 +416,7 @@ SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
                                    const std::function<void()>& on_iteration) const {
     const std::span<const DemandPoint> points = used_points(table);
     const auto dimension = static_cast<std::size_t>(dimension_);
+    const WidePoints wide_points = widened(points);
     IterateHistory history(dimension);
     Point current = start;
     std::int32_t iteration_count = 0;
@@ -282,7 +428,7 @@ SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
             on_iteration();
         }
         history.record(current);
-        const Point next = next_iterate(points, dimension, current);
+        const Point next = next_iterate(wide_points, dimension, current);
 
         if (!moved_beyond_tolerance(current, next, dimension)) {
             return {next, iteration_count, SolveEnding::converged};
