@@ -44,27 +44,14 @@
 #include "console_io/decimal_conversion.hpp"
 #include "console_io/fixed_field_format.hpp"
 #include "fuzz/fake_operating_system.hpp"
+#include "fuzz/power_of_ten_model.hpp"
 
 namespace {
 
 using console_io::DigitMode;
 using console_io::RealDigits;
 
-double model_power_of_ten(std::int32_t n) {
-    double r = 1.0;
-    double x = 10.0;
-    for (;;) {
-        const std::int32_t b = n & 1;
-        n >>= 1;
-        if (n == 0) {
-            return r * x;
-        }
-        if (b == 1) {
-            r = r * x;
-        }
-        x = x * x;
-    }
-}
+using fuzz_models::model_power_of_ten;
 
 std::string digits_of(const RealDigits& d) {
     return std::string(d.digits.begin(), d.digits.end());

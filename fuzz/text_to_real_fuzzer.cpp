@@ -23,24 +23,11 @@
 
 #include "console_io/decimal_conversion.hpp"
 #include "fuzz/fake_operating_system.hpp"
+#include "fuzz/power_of_ten_model.hpp"
 
 namespace {
 
-double model_power_of_ten(std::int32_t n) {
-    double r = 1.0;
-    double x = 10.0;
-    for (;;) {
-        const std::int32_t b = n & 1;
-        n >>= 1;
-        if (n == 0) {
-            return r * x;
-        }
-        if (b == 1) {
-            r = r * x;
-        }
-        x = x * x;
-    }
-}
+using fuzz_models::model_power_of_ten;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
