@@ -21,6 +21,17 @@ constexpr LayerMessage layer_messages[] = {
 
 constexpr std::int32_t failure_status = -1;
 
+// The message of one of the layer's own numbers, or an empty view for a
+// number that is not the layer's own (an operating-system error code).
+std::string_view layer_message(std::int32_t number) {
+    for (const LayerMessage& message : layer_messages) {
+        if (message.number == number) {
+            return message.text;
+        }
+    }
+    return {};
+}
+
 // Each report line is "? ", its content and a single line feed, written in
 // one piece. A content too long for the line buffer (only a system text could
 // be) goes out in three pieces instead.
@@ -40,15 +51,6 @@ void write_report_line(std::string_view content) {
 }
 
 }  // namespace
-
-std::string_view layer_message(std::int32_t number) {
-    for (const LayerMessage& message : layer_messages) {
-        if (message.number == number) {
-            return message.text;
-        }
-    }
-    return {};
-}
 
 void raise_run_error(RunError error) {
     const std::string_view own_message = layer_message(error.number);

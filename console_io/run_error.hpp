@@ -21,10 +21,6 @@ struct RunError {
     StatementKind statement;
 };
 
-// The message of one of the layer's own numbers, or an empty view for a
-// number that is not the layer's own (an operating-system error code).
-std::string_view layer_message(std::int32_t number);
-
 // Writes the report of `error` to standard error and ends the process with
 // exit status -1. Nothing is written to standard output.
 [[noreturn]] void raise_run_error(RunError error);

@@ -61,8 +61,6 @@ class WeiszfeldSolver {
     SolveResult solve(const DemandTable& table, const Point& start,
                       const std::function<void()>& on_iteration) const;
 
-    int dimension() const { return dimension_; }
-
   private:
     int dimension_;
 };
