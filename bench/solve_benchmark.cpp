@@ -1,16 +1,20 @@
 // The time of the Weiszfeld iteration per demand point and iteration, next to
-// the floor that its arithmetic sets. Within one iteration the running sum of
+// two floors that its arithmetic sets. Within one iteration the running sum of
 // the quotients is a chain of dependent steps, one per point: an addition in
 // double, a rounding to single, a widening back for the next addition. The
 // coordinate sums are chains of the same steps, which can begin only once the
 // running sum is complete, since every share is divided by it; and the next
 // iteration's quotients need the finished coordinates. So no iteration can be
-// faster than two such steps per point, one after the other, and that loop of
-// dependent steps alone is the baseline here.
+// faster than two such steps per point, one after the other: that loop of
+// dependent steps alone is the first baseline. The second adds what else
+// lies on that path whatever the number of points: the first quotient (a
+// distance, its square root, a division) before the running sum, and the
+// first share (a division) before the coordinate sums.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -129,6 +133,50 @@ float dependent_sums(std::span<const float> terms, int dimension, std::int64_t i
                           : dependent_sums<3>(terms, iterations);
 }
 
+// The dependent steps of `dependent_sums` with the rest of an iteration's
+// path: the running sum starts from a quotient of the carried value, its
+// distance from the first term in every dimension smoothed by the tolerance,
+// and the coordinate sums from that quotient's share of the running sum. The
+// running sum adds the terms' magnitudes, so that it never falls below the
+// quotient: the share stays within (0, 1] and every value ordinary.
+template <std::size_t dimension>
+float critical_path(std::span<const float> terms, std::int64_t iterations) {
+    float carried = 0.0f;
+    float check_sum = 0.0f;
+    for (std::int64_t iteration = 0; iteration < iterations; ++iteration) {
+        const double difference = static_cast<double>(carried) - static_cast<double>(terms[0]);
+        double squared = 0.0;
+        for (std::size_t k = 0; k < dimension; ++k) {
+            squared += difference * difference;
+        }
+        const float quotient = console_io::to_single(
+            1.0 / std::sqrt(squared + static_cast<double>(solver::tolerance)));
+        float running_sum = quotient;
+        for (const float term : terms.subspan(1)) {
+            running_sum = add_stored(std::fabs(term), running_sum);
+        }
+        const float share =
+            console_io::to_single(static_cast<double>(quotient) / static_cast<double>(running_sum));
+        std::array<float, dimension> coordinate_sums;
+        coordinate_sums.fill(share);
+        for (const float term : terms) {
+            for (float& coordinate_sum : coordinate_sums) {
+                coordinate_sum = add_stored(term, coordinate_sum);
+            }
+        }
+        carried = coordinate_sums[0];
+        for (std::size_t k = 1; k < dimension; ++k) {
+            check_sum = add_stored(coordinate_sums[k], check_sum);
+        }
+    }
+    return add_stored(carried, check_sum);
+}
+
+float critical_path(std::span<const float> terms, int dimension, std::int64_t iterations) {
+    return dimension == 2 ? critical_path<2>(terms, iterations)
+                          : critical_path<3>(terms, iterations);
+}
+
 // Terms of alternating sign, so that the sums stay near zero, far from any
 // overflow, but never fall below the normal range.
 std::vector<float> alternating_terms(std::size_t count) {
@@ -143,7 +191,11 @@ std::vector<float> alternating_terms(std::size_t count) {
 // Enough work per sample that the clock's own cost does not show.
 constexpr std::int64_t least_point_iterations_per_sample = 200000;
 
-void solve_against_dependent_sums(benchmark::State& state) {
+// The arithmetic floors that a solve is measured against: the steps of
+// `iterations` iterations over the points whose terms are `terms`.
+using Floor = float (*)(std::span<const float> terms, int dimension, std::int64_t iterations);
+
+void solve_against(benchmark::State& state, Floor floor_of) {
     const auto dimension = static_cast<int>(state.range(0));
     const auto point_count = static_cast<std::int32_t>(state.range(1));
     const SolveCase problem = slowly_converging_case(point_count);
@@ -168,7 +220,7 @@ void solve_against_dependent_sums(benchmark::State& state) {
     };
     const auto floor = [&] {
         benchmark::DoNotOptimize(
-            dependent_sums(terms, dimension, iterations_per_solve * solves_per_sample));
+            floor_of(terms, dimension, iterations_per_solve * solves_per_sample));
     };
     bench::measure_against_baseline(
         state,
@@ -178,7 +230,20 @@ void solve_against_dependent_sums(benchmark::State& state) {
     state.counters["allocations_per_solve"] = static_cast<double>(allocations_per_solve);
 }
 
+void solve_against_dependent_sums(benchmark::State& state) {
+    solve_against(state, dependent_sums);
+}
+
+void solve_against_critical_path(benchmark::State& state) {
+    solve_against(state, critical_path);
+}
+
 BENCHMARK(solve_against_dependent_sums)
+    ->ArgNames({"dimension", "points"})
+    ->ArgsProduct({{2, 3}, {1, 10, 100}})
+    ->UseManualTime();
+
+BENCHMARK(solve_against_critical_path)
     ->ArgNames({"dimension", "points"})
     ->ArgsProduct({{2, 3}, {1, 10, 100}})
     ->UseManualTime();

@@ -291,7 +291,7 @@ class IterateHistory {
 
   private:
     // The full index keeps at least half of its slots empty at the longest solve.
-    static constexpr int initial_slot_bits = 8;
+    static constexpr int initial_slot_bits = 4;
     static constexpr int max_slot_bits = 18;
     static_assert((std::size_t{1} << max_slot_bits) >= 2 * history_capacity);
     static constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
