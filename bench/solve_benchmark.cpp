@@ -97,33 +97,45 @@ float add_stored(float term, float sum) {
     return console_io::to_single(static_cast<double>(term) + static_cast<double>(sum));
 }
 
+// A running sum of the terms from `start`: one dependent step per term.
+float chained_sum(std::span<const float> terms, float start) {
+    float sum = start;
+    for (const float term : terms) {
+        sum = add_stored(term, sum);
+    }
+    return sum;
+}
+
+// One iteration's coordinate sums, each a chain of steps over the terms from
+// `start`, side by side. The first is returned, to be carried into the next
+// iteration; the others feed `check_sum`, which nothing waits for, so that
+// their chains are computed without lengthening the path. The dimension is a
+// constant so that every sum stays in a register.
+template <std::size_t dimension>
+float coordinate_sums(std::span<const float> terms, float start, float& check_sum) {
+    std::array<float, dimension> sums;
+    sums.fill(start);
+    for (const float term : terms) {
+        for (float& sum : sums) {
+            sum = add_stored(term, sum);
+        }
+    }
+    for (std::size_t k = 1; k < dimension; ++k) {
+        check_sum = add_stored(sums[k], check_sum);
+    }
+    return sums[0];
+}
+
 // The dependent steps of `iterations` iterations over the points whose terms
 // are `terms`: the running sum, then each coordinate's sum, as the solver
 // orders them. Each chain starts from the end of the one before it, which
-// links them as the iteration does at no cost of its own. The coordinates
-// other than x feed a check sum that nothing waits for, so that their chains
-// are computed without lengthening the path. The dimension is a constant so
-// that every sum stays in a register.
+// links them as the iteration does at no cost of its own.
 template <std::size_t dimension>
 float dependent_sums(std::span<const float> terms, std::int64_t iterations) {
     float carried = 0.0f;
     float check_sum = 0.0f;
     for (std::int64_t iteration = 0; iteration < iterations; ++iteration) {
-        float running_sum = carried;
-        for (const float term : terms) {
-            running_sum = add_stored(term, running_sum);
-        }
-        std::array<float, dimension> coordinate_sums;
-        coordinate_sums.fill(running_sum);
-        for (const float term : terms) {
-            for (float& coordinate_sum : coordinate_sums) {
-                coordinate_sum = add_stored(term, coordinate_sum);
-            }
-        }
-        carried = coordinate_sums[0];
-        for (std::size_t k = 1; k < dimension; ++k) {
-            check_sum = add_stored(coordinate_sums[k], check_sum);
-        }
+        carried = coordinate_sums<dimension>(terms, chained_sum(terms, carried), check_sum);
     }
     return add_stored(carried, check_sum);
 }
@@ -134,11 +146,12 @@ float dependent_sums(std::span<const float> terms, int dimension, std::int64_t i
 }
 
 // The dependent steps of `dependent_sums` with the rest of an iteration's
-// path: the running sum starts from a quotient of the carried value, its
-// distance from the first term in every dimension smoothed by the tolerance,
-// and the coordinate sums from that quotient's share of the running sum. The
-// running sum adds the terms' magnitudes, so that it never falls below the
-// quotient: the share stays within (0, 1] and every value ordinary.
+// path: the running sum starts from a quotient of the carried value (its
+// distance from the first term in every dimension, smoothed by the tolerance,
+// its root, a division), and the coordinate sums from that quotient's share
+// of the running sum. The carried value stays within [-0.05, 1.5], so the
+// quotient is at least 0.46 and the running sum, which the alternating terms
+// move by less than 0.3, stays positive: every value is ordinary.
 template <std::size_t dimension>
 float critical_path(std::span<const float> terms, std::int64_t iterations) {
     float carried = 0.0f;
@@ -151,23 +164,10 @@ float critical_path(std::span<const float> terms, std::int64_t iterations) {
         }
         const float quotient = console_io::to_single(
             1.0 / std::sqrt(squared + static_cast<double>(solver::tolerance)));
-        float running_sum = quotient;
-        for (const float term : terms.subspan(1)) {
-            running_sum = add_stored(std::fabs(term), running_sum);
-        }
+        const float running_sum = chained_sum(terms, quotient);
         const float share =
             console_io::to_single(static_cast<double>(quotient) / static_cast<double>(running_sum));
-        std::array<float, dimension> coordinate_sums;
-        coordinate_sums.fill(share);
-        for (const float term : terms) {
-            for (float& coordinate_sum : coordinate_sums) {
-                coordinate_sum = add_stored(term, coordinate_sum);
-            }
-        }
-        carried = coordinate_sums[0];
-        for (std::size_t k = 1; k < dimension; ++k) {
-            check_sum = add_stored(coordinate_sums[k], check_sum);
-        }
+        carried = coordinate_sums<dimension>(terms, share, check_sum);
     }
     return add_stored(carried, check_sum);
 }
