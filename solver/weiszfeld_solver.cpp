@@ -290,7 +290,8 @@ class IterateHistory {
     }
 
   private:
-    // The full index keeps at least half of its slots empty at the longest solve.
+    // A solve begins with 16 slots, so that a short one clears only 64 bytes;
+    // the full index keeps at least half of its slots empty at the longest solve.
     static constexpr int initial_slot_bits = 4;
     static constexpr int max_slot_bits = 18;
     static_assert((std::size_t{1} << max_slot_bits) >= 2 * history_capacity);
