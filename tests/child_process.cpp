@@ -31,10 +31,24 @@ struct Pipe {
     int write_end = -1;
 };
 
+// Moves `descriptor` above the three standard ones. When the test runs with one
+// of them closed, a new pipe end may take its number; the child's dup2 onto
+// that number would then keep the end's close-on-exec flag (and could overwrite
+// another end before it is copied), so the child would start without it.
+int above_standard_descriptors(int descriptor) {
+    if (descriptor > STDERR_FILENO) {
+        return descriptor;
+    }
+    const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    check(moved >= 0, "fcntl");
+    ::close(descriptor);
+    return moved;
+}
+
 Pipe make_pipe() {
     int ends[2];
     check(::pipe2(ends, O_CLOEXEC) == 0, "pipe");
-    return {ends[0], ends[1]};
+    return {above_standard_descriptors(ends[0]), above_standard_descriptors(ends[1])};
 }
 
 void close_if_open(int& descriptor) {

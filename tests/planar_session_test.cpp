@@ -20,6 +20,15 @@ std::string point_prompts(const std::string& number) {
                     " Enter Weight value for # " + number + " demand point", " "});
 }
 
+// The prompts for points 1 to `count` (at most 9), one after the other.
+std::string point_prompts_up_to(int count) {
+    std::string bytes;
+    for (int number = 1; number <= count; ++number) {
+        bytes += point_prompts(" " + std::to_string(number));
+    }
+    return bytes;
+}
+
 std::string converged_report(const std::string& count, const std::string& solution_line) {
     return records({" Problem converged in " + count + " iterations.",
                     " Solution x,y coordinates are:", solution_line,
@@ -41,27 +50,28 @@ TEST(PlanarSession, OnePointFromTheOrigin) {
 TEST(PlanarSession, ThreePointsFromTwoStartsAndFourWeightedPoints) {
     struct Case {
         std::string points;  // typed lines of the points
+        int point_count;
         std::string start;
         int iterations;
         std::string solution_line;
     };
     const Case cases[] = {
-        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), typed({"0.5", "0.5"}), 41,
+        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), 3, typed({"0.5", "0.5"}), 41,
          "  0.21132490,  0.21132490"},
-        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), typed({"0", "0"}), 64,
+        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), 3, typed({"0", "0"}), 64,
          "  0.21132484,  0.21132484"},
-        {typed({"4", "10", "20", "3", "30", "5", "1", "15", "40", "2", "50", "50", "1"}),
+        {typed({"4", "10", "20", "3", "30", "5", "1", "15", "40", "2", "50", "50", "1"}), 4,
          typed({"0", "0"}), 193, " 10.00024100, 20.00023000"},
     };
     for (const Case& c : cases) {
         const auto result = run_program("planar_solver", c.points + c.start + typed({""}));
-        const std::string report_and_tail =
-            empty_records(c.iterations) +
-            converged_report(" " + std::to_string(c.iterations), c.solution_line);
-        EXPECT_EQ(last_bytes(result.standard_output, report_and_tail.size()), report_and_tail);
-        EXPECT_EQ(result.standard_output.substr(0, greeting.size() + data_heading.size()),
-                  greeting + data_heading);
-        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.standard_output,
+                  greeting + data_heading + point_prompts_up_to(c.point_count) + start_prompt +
+                      empty_records(c.iterations) +
+                      converged_report(" " + std::to_string(c.iterations), c.solution_line))
+            << c.iterations;
+        EXPECT_EQ(result.standard_error, "") << c.iterations;
+        EXPECT_EQ(result.exit_status, 0) << c.iterations;
     }
 }
 
@@ -74,6 +84,7 @@ TEST(PlanarSession, EachStatementTakesOneValueAndDropsTheRestOfItsLine) {
               greeting + records({" ", " Now enter x,y,weight data for each point:", " "}) +
                   start_prompt + empty_records(1) +
                   converged_report(" 1", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -81,6 +92,7 @@ TEST(PlanarSession, ZeroCountFromAwayFromTheOriginTakesTwoIterations) {
     const auto result = run_program("planar_solver", typed({"0", "3", "-4", "anything at all"}));
     EXPECT_EQ(result.standard_output, greeting + data_heading + start_prompt + empty_records(2) +
                                           converged_report(" 2", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -90,6 +102,7 @@ TEST(PlanarSession, AllWeightsZeroGiveTheNegativeNaN) {
     EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") +
                                           point_prompts(" 2") + start_prompt + empty_records(1) +
                                           converged_report(" 1", "        -NaN,        -NaN"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -100,6 +113,7 @@ TEST(PlanarSession, NegativeWeightIsAccepted) {
     EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
                                           empty_records(2) +
                                           converged_report(" 2", " -1.50000000,  2.25000000"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -111,6 +125,7 @@ TEST(PlanarSession, ACountAbove100IsAskedForAgain) {
     EXPECT_EQ(result.standard_output, greeting + refusal + refusal + data_heading + start_prompt +
                                           empty_records(1) +
                                           converged_report(" 1", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -120,6 +135,7 @@ TEST(PlanarSession, NullValuesLeaveZero) {
     EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
                                           empty_records(2) +
                                           converged_report(" 2", "  0.00000000,  0.00000000"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -148,9 +164,11 @@ TEST(PlanarSession, IteratesThatNeverStandStill) {
     };
     for (const Case& c : cases) {
         const auto result = run_program("planar_solver", c.points + typed({"0", "0", ""}));
-        const std::string tail = start_prompt + empty_records(c.iterations) + c.report;
-        EXPECT_EQ(last_bytes(result.standard_output, tail.size()), tail) << c.iterations;
-        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts_up_to(4) +
+                                              start_prompt + empty_records(c.iterations) + c.report)
+            << c.iterations;
+        EXPECT_EQ(result.standard_error, "") << c.iterations;
+        EXPECT_EQ(result.exit_status, 0) << c.iterations;
     }
 }
 

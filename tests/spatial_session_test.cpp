@@ -21,6 +21,15 @@ std::string point_prompts(const std::string& number) {
                     " Enter weight value for # " + number + " demand point."});
 }
 
+// The prompts for points 1 to `count` (at most 9), one after the other.
+std::string point_prompts_up_to(int count) {
+    std::string bytes;
+    for (int number = 1; number <= count; ++number) {
+        bytes += point_prompts(" " + std::to_string(number));
+    }
+    return bytes;
+}
+
 std::string converged_report(const std::string& count, const std::string& solution_line) {
     return records({" Problem converged in " + count + " iterations.",
                     " Solution x,y,z coordinates are", solution_line,
@@ -59,6 +68,7 @@ TEST(SpatialSession, TheStartPointIsOneStatementOfThreeValues) {
                   greeting + data_heading + start_prompt +
                       converged_report(c.count, "  0.00000000,  0.00000000,  0.00000000"))
             << c.start_lines;
+        EXPECT_EQ(result.standard_error, "") << c.start_lines;
         EXPECT_EQ(result.exit_status, 0) << c.start_lines;
     }
 }
@@ -67,9 +77,10 @@ TEST(SpatialSession, FourPointsOfTheUnitTetrahedron) {
     const auto result =
         run_program("spatial_solver", typed({"4", "0", "0", "0", "1", "1", "0", "0", "1", "0", "1",
                                              "0", "1", "0", "0", "1", "1", "0 0 0", ""}));
-    const std::string tail =
-        start_prompt + converged_report(" 42", "  0.16666670,  0.16666670,  0.16666670");
-    EXPECT_EQ(last_bytes(result.standard_output, tail.size()), tail);
+    EXPECT_EQ(result.standard_output,
+              greeting + data_heading + point_prompts_up_to(4) + start_prompt +
+                  converged_report(" 42", "  0.16666670,  0.16666670,  0.16666670"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -79,6 +90,7 @@ TEST(SpatialSession, AllWeightsZeroGiveTheNegativeNaN) {
     EXPECT_EQ(result.standard_output,
               greeting + data_heading + point_prompts(" 1") + start_prompt +
                   converged_report(" 1", "        -NaN,        -NaN,        -NaN"));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -88,12 +100,13 @@ TEST(SpatialSession, TheIterationCapEndsWithoutAnAccuracy) {
     const auto result =
         run_program("spatial_solver", typed({"4", "1", "7", "0", "-3", "4", "8", "0", "3", "1", "6",
                                              "0", "-3", "7", "8", "0", "3", "0 0 0", ""}));
-    const std::string tail =
-        start_prompt +
-        records({" Problem did not converge in  100000 iterations.",
-                 " Solution x,y,z coordinates are", "************,-56.54950000,  0.00000000",
-                 " Press enter to exit the program."});
-    EXPECT_EQ(last_bytes(result.standard_output, tail.size()), tail);
+    EXPECT_EQ(
+        result.standard_output,
+        greeting + data_heading + point_prompts_up_to(4) + start_prompt +
+            records({" Problem did not converge in  100000 iterations.",
+                     " Solution x,y,z coordinates are", "************,-56.54950000,  0.00000000",
+                     " Press enter to exit the program."}));
+    EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
