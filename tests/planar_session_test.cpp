@@ -20,15 +20,6 @@ std::string point_prompts(const std::string& number) {
                     " Enter Weight value for # " + number + " demand point", " "});
 }
 
-// The prompts for points 1 to `count` (at most 9), one after the other.
-std::string point_prompts_up_to(int count) {
-    std::string bytes;
-    for (int number = 1; number <= count; ++number) {
-        bytes += point_prompts(" " + std::to_string(number));
-    }
-    return bytes;
-}
-
 std::string converged_report(const std::string& count, const std::string& solution_line) {
     return records({" Problem converged in " + count + " iterations.",
                     " Solution x,y coordinates are:", solution_line,
@@ -66,8 +57,8 @@ TEST(PlanarSession, ThreePointsFromTwoStartsAndFourWeightedPoints) {
     for (const Case& c : cases) {
         const auto result = run_program("planar_solver", c.points + c.start + typed({""}));
         EXPECT_EQ(result.standard_output,
-                  greeting + data_heading + point_prompts_up_to(c.point_count) + start_prompt +
-                      empty_records(c.iterations) +
+                  greeting + data_heading + prompts_of_points(c.point_count, point_prompts) +
+                      start_prompt + empty_records(c.iterations) +
                       converged_report(" " + std::to_string(c.iterations), c.solution_line))
             << c.iterations;
         EXPECT_EQ(result.standard_error, "") << c.iterations;
@@ -164,8 +155,9 @@ TEST(PlanarSession, IteratesThatNeverStandStill) {
     };
     for (const Case& c : cases) {
         const auto result = run_program("planar_solver", c.points + typed({"0", "0", ""}));
-        EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts_up_to(4) +
-                                              start_prompt + empty_records(c.iterations) + c.report)
+        EXPECT_EQ(result.standard_output, greeting + data_heading +
+                                              prompts_of_points(4, point_prompts) + start_prompt +
+                                              empty_records(c.iterations) + c.report)
             << c.iterations;
         EXPECT_EQ(result.standard_error, "") << c.iterations;
         EXPECT_EQ(result.exit_status, 0) << c.iterations;

@@ -37,6 +37,17 @@ inline std::string empty_records(int count) {
     return bytes;
 }
 
+// The prompts of points 1 to `count` (at most 9) one after the other, each
+// made by `prompts_of_point` from the number as the programs write it (" 1").
+inline std::string prompts_of_points(int count,
+                                     std::string (*prompts_of_point)(const std::string& number)) {
+    std::string bytes;
+    for (int number = 1; number <= count; ++number) {
+        bytes += prompts_of_point(" " + std::to_string(number));
+    }
+    return bytes;
+}
+
 // Each line followed by a line feed, as typed.
 inline std::string typed(std::initializer_list<std::string_view> lines) {
     std::string bytes;

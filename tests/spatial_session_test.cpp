@@ -21,15 +21,6 @@ std::string point_prompts(const std::string& number) {
                     " Enter weight value for # " + number + " demand point."});
 }
 
-// The prompts for points 1 to `count` (at most 9), one after the other.
-std::string point_prompts_up_to(int count) {
-    std::string bytes;
-    for (int number = 1; number <= count; ++number) {
-        bytes += point_prompts(" " + std::to_string(number));
-    }
-    return bytes;
-}
-
 std::string converged_report(const std::string& count, const std::string& solution_line) {
     return records({" Problem converged in " + count + " iterations.",
                     " Solution x,y,z coordinates are", solution_line,
@@ -78,7 +69,7 @@ TEST(SpatialSession, FourPointsOfTheUnitTetrahedron) {
         run_program("spatial_solver", typed({"4", "0", "0", "0", "1", "1", "0", "0", "1", "0", "1",
                                              "0", "1", "0", "0", "1", "1", "0 0 0", ""}));
     EXPECT_EQ(result.standard_output,
-              greeting + data_heading + point_prompts_up_to(4) + start_prompt +
+              greeting + data_heading + prompts_of_points(4, point_prompts) + start_prompt +
                   converged_report(" 42", "  0.16666670,  0.16666670,  0.16666670"));
     EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
@@ -102,7 +93,7 @@ TEST(SpatialSession, TheIterationCapEndsWithoutAnAccuracy) {
                                              "0", "-3", "7", "8", "0", "3", "0 0 0", ""}));
     EXPECT_EQ(
         result.standard_output,
-        greeting + data_heading + point_prompts_up_to(4) + start_prompt +
+        greeting + data_heading + prompts_of_points(4, point_prompts) + start_prompt +
             records({" Problem did not converge in  100000 iterations.",
                      " Solution x,y,z coordinates are", "************,-56.54950000,  0.00000000",
                      " Press enter to exit the program."}));
