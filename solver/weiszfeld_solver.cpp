@@ -69,11 +69,14 @@ struct HardwareOperations {
     static DoublePair absolute(const DoublePair& value) { return std::experimental::abs(value); }
 };
 
+// The largest finite single, as a double.
+constexpr auto largest_single = static_cast<double>(std::numeric_limits<float>::max());
+
 // Whether the hardware's value of an expression can be stored by a plain
 // rounding to single: it is not a NaN, so no NaN arose on the way and it is the
 // defined value, and it lies within the range of singles.
 bool plainly_storable(double value) {
-    return std::fabs(value) <= std::numeric_limits<float>::max();
+    return std::fabs(value) <= largest_single;
 }
 
 // The value that the iteration stores for an expression whose hardware value
@@ -174,7 +177,9 @@ DoublePair stored_quotients(const WidePoints& points, std::size_t i,
     const DoublePair quotients =
         weight_over_distance(HardwareOperations{}, current_pair, coordinates, weights);
 
-    const auto largest_single = static_cast<double>(std::numeric_limits<float>::max());
+    // Both plainly storable, tested on the pair at once and written out here:
+    // GCC 12 keeps a function for this test out of line, and the call made a
+    // solve 7% slower.
     if (std::experimental::all_of(std::experimental::abs(quotients) <= largest_single)) [[likely]] {
         return std::experimental::static_simd_cast<DoublePair>(
             std::experimental::static_simd_cast<SinglePair>(quotients));

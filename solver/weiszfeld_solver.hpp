@@ -35,7 +35,9 @@ struct DemandTable {
 // How the iteration ended.
 enum class SolveEnding {
     converged,        // no coordinate moved by more than the tolerance
-    settled_cycle,    // the iterate repeated, within the noise of single precision
+    settled_cycle,    // the iterate repeated over a narrow range: on each coordinate at
+                      // most the tolerance, or 64 spacings of singles at the largest
+                      // magnitude of that coordinate among the demand points and the cycle
     unsettled_cycle,  // the iterate repeated, but over a wide range
     iteration_cap,    // the iteration count reached `max_iterations`
 };

@@ -58,10 +58,22 @@ void close_if_open(int& descriptor) {
     }
 }
 
-// In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void exec_child(const std::vector<std::string>& command, const ChildOptions& options,
-                             const Pipe& input, const Pipe& output, const Pipe& error,
-                             char* const* environment) {
+// The pointers to each word's characters, ended by a null pointer, as exec
+// takes its arguments and environment. The words must outlive the result.
+std::vector<char*> null_terminated(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls, so
+// everything exec needs is made before the fork.
+[[noreturn]] void exec_child(char* const* arguments, char* const* environment,
+                             const ChildOptions& options, const Pipe& input, const Pipe& output,
+                             const Pipe& error) {
     ::dup2(input.read_end, STDIN_FILENO);
     if (options.output == ChildOptions::Output::closed) {
         ::close(STDOUT_FILENO);
@@ -75,12 +87,7 @@ void close_if_open(int& descriptor) {
         const rlimit limit{*options.address_space_limit, *options.address_space_limit};
         ::setrlimit(RLIMIT_AS, &limit);
     }
-    std::vector<char*> arguments;
-    for (const std::string& word : command) {
-        arguments.push_back(const_cast<char*>(word.c_str()));
-    }
-    arguments.push_back(nullptr);
-    ::execvpe(arguments[0], arguments.data(), environment);
+    ::execvpe(arguments[0], arguments, environment);
     ::_exit(127);
 }
 
@@ -98,11 +105,9 @@ ChildResult run_child(const std::vector<std::string>& command, const ChildOption
             environment_entries.emplace_back(*entry);
         }
     }
-    std::vector<char*> environment;
-    for (std::string& entry : environment_entries) {
-        environment.push_back(entry.data());
-    }
-    environment.push_back(nullptr);
+    const std::vector<char*> environment = null_terminated(environment_entries);
+    std::vector<std::string> command_words = command;
+    const std::vector<char*> arguments = null_terminated(command_words);
 
     // The parent must see a write to a child that stopped reading as an error,
     // not die of it.
@@ -113,7 +118,7 @@ ChildResult run_child(const std::vector<std::string>& command, const ChildOption
     const pid_t child = ::fork();
     check(child >= 0, "fork");
     if (child == 0) {
-        exec_child(command, options, input, output, error, environment.data());
+        exec_child(arguments.data(), environment.data(), options, input, output, error);
     }
     close_if_open(input.read_end);
     close_if_open(output.write_end);

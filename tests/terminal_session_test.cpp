@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,19 +19,25 @@ namespace {
 
 class Terminal {
   public:
-    explicit Terminal(const std::vector<std::string>& command) {
+    explicit Terminal(std::vector<std::string> command) {
+        // Made before the fork: the child may only make async-signal-safe calls.
+        std::vector<char*> arguments;
+        for (std::string& word : command) {
+            arguments.push_back(word.data());
+        }
+        arguments.push_back(nullptr);
         child_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
         if (child_ == 0) {
-            std::vector<char*> arguments;
-            for (const std::string& word : command) {
-                arguments.push_back(const_cast<char*>(word.c_str()));
-            }
-            arguments.push_back(nullptr);
             ::execvp(arguments[0], arguments.data());
             ::_exit(127);
         }
     }
+    // A test that stopped early leaves no program running.
     ~Terminal() {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
         if (master_ >= 0) {
             ::close(master_);
         }
@@ -66,6 +73,7 @@ class Terminal {
         }
         int status = 0;
         ::waitpid(child_, &status, 0);
+        child_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
