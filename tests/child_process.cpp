@@ -58,17 +58,6 @@ void close_if_open(int& descriptor) {
     }
 }
 
-// The pointers to each word's characters, ended by a null pointer, as exec
-// takes its arguments and environment. The words must outlive the result.
-std::vector<char*> null_terminated(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& word : words) {
-        pointers.push_back(word.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // In the child, between fork and exec: only async-signal-safe calls, so
 // everything exec needs is made before the fork.
 [[noreturn]] void exec_child(char* const* arguments, char* const* environment,
@@ -92,6 +81,15 @@ std::vector<char*> null_terminated(std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+std::vector<char*> null_terminated(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
 ChildResult run_child(const std::vector<std::string>& command, const ChildOptions& options) {
     // The parent's environment, each extra entry replacing one of the same name.

@@ -27,6 +27,11 @@ struct ChildResult {
     int signal = 0;        // the signal that ended it, or 0
 };
 
+// The pointers to each word's characters, ended by a null pointer, as exec
+// takes its arguments and environment. The words must outlive the result, and
+// it is made before a fork: the child may only make async-signal-safe calls.
+std::vector<char*> null_terminated(std::vector<std::string>& words);
+
 ChildResult run_child(const std::vector<std::string>& command, const ChildOptions& options);
 
 // The command that runs one of the built programs. The environment may put the

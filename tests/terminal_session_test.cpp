@@ -20,12 +20,7 @@ namespace {
 class Terminal {
   public:
     explicit Terminal(std::vector<std::string> command) {
-        // Made before the fork: the child may only make async-signal-safe calls.
-        std::vector<char*> arguments;
-        for (std::string& word : command) {
-            arguments.push_back(word.data());
-        }
-        arguments.push_back(nullptr);
+        const std::vector<char*> arguments = testing_support::null_terminated(command);
         child_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
         if (child_ == 0) {
             ::execvp(arguments[0], arguments.data());
