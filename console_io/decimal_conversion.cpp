@@ -177,10 +177,13 @@ struct TextCursor {
 };
 
 // Takes a digit into the accumulator when the result stays within 2^64 - 1.
+// That maximum is 10 * `largest_tenth` + 5: below `largest_tenth` every digit
+// fits, at it the digits 0 to 5, above it none. Comparing with one constant
+// keeps a division off the path of every digit.
 bool take_digit(std::uint64_t& accumulator, int digit) {
-    constexpr std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t largest_tenth = std::numeric_limits<std::uint64_t>::max() / 10;
     const auto value = static_cast<std::uint64_t>(digit);
-    if (accumulator > (limit - value) / 10) {
+    if (accumulator > largest_tenth || (accumulator == largest_tenth && value > 5)) {
         return false;
     }
     accumulator = accumulator * 10 + value;
@@ -205,24 +208,24 @@ DigitInteger read_digit_integer(TextCursor& cursor) {
         return result;
     }
     cursor.advance();
-    // Zeros after the point are held back until a non-zero digit follows, so
-    // that trailing zeros cost nothing and never push digits out.
-    std::int64_t pending_zeros = 0;
+    // Zeros after the point count only when a non-zero digit follows them, so
+    // that trailing zeros cost nothing and never push digits out. Holding a
+    // zero back until such a digit comes would try the same digits on the same
+    // accumulator in the same order as taking it at once; so every digit is
+    // taken as it comes, and the result is the state after the last non-zero
+    // digit. That state is kept by selection rather than by a branch on each
+    // digit, since where the zeros fall is not predictable.
+    DigitInteger through_last_nonzero = result;
     for (; cursor.current_is_digit(); cursor.advance()) {
-        if (cursor.current() == '0') {
-            ++pending_zeros;
-            continue;
-        }
-        for (; pending_zeros > 0; --pending_zeros) {
-            if (take_digit(result.digits, 0)) {
-                --result.shift;
-            }
-        }
-        if (take_digit(result.digits, cursor.current_digit())) {
+        const int digit = cursor.current_digit();
+        if (take_digit(result.digits, digit)) {
             --result.shift;
         }
+        const bool nonzero = digit != 0;
+        through_last_nonzero.digits = nonzero ? result.digits : through_last_nonzero.digits;
+        through_last_nonzero.shift = nonzero ? result.shift : through_last_nonzero.shift;
     }
-    return result;
+    return through_last_nonzero;
 }
 
 // The exponent after the digits: an optional letter E or D (either case), an
@@ -251,11 +254,13 @@ std::int64_t read_exponent(TextCursor& cursor) {
 // N as a double, chopped: the bits below its 53 leading bits are discarded.
 double chop_to_double(std::uint64_t digits) {
     constexpr int significand_bits = 53;
-    const auto length = static_cast<int>(std::bit_width(digits));
-    if (length > significand_bits) {
-        const int dropped = length - significand_bits;
-        digits = (digits >> dropped) << dropped;
+    // The usual case first, converted as a signed value, which needs no
+    // correction for the top bit.
+    if ((digits >> significand_bits) == 0) {
+        return static_cast<double>(static_cast<std::int64_t>(digits));  // exact
     }
+    const int dropped = static_cast<int>(std::bit_width(digits)) - significand_bits;
+    digits = (digits >> dropped) << dropped;
     return static_cast<double>(digits);  // exact: at most 53 significant bits
 }
 
@@ -296,9 +301,10 @@ float text_to_real(std::string_view text) {
             result = result / power_of_ten(power);
         }
     }
-    if (negative) {
-        result = -result;
-    }
+    // The sign bit set without a branch, since which sign comes is not
+    // predictable; for every result here (never a NaN) that is the negation.
+    const std::uint64_t sign_bit = std::uint64_t{negative} << 63;
+    result = std::bit_cast<double>(std::bit_cast<std::uint64_t>(result) | sign_bit);
     return to_single(result);
 }
 
