@@ -187,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Trailing zeros after the point cost nothing; leading zeros keep the digits.
         RealTextCase{"0.000000000000000000000000000000000000001", 0x000AE398u},
         RealTextCase{"1.50000000000000000000000000000000000000", bits_of(1.5f)},
+        // Zeros between digits go in while they fit (N = 10^19, s = -20); the
+        // rest, and the digit after them, are dropped without moving the point.
+        RealTextCase{"0.1000000000000000000000000000001", bits_of(0.1f)},
         // Exponents and shifts beyond the 32-bit range saturate.
         RealTextCase{"1e99999999999", 0x7F800000u}, RealTextCase{"-1e-99999999999", 0x80000000u},
         RealTextCase{"1e4294967296", 0x7F800000u}, RealTextCase{"-1e4294967297", 0xFF800000u},
