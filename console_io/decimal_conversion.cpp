@@ -211,8 +211,8 @@ DigitInteger read_digit_integer(TextCursor& cursor) {
     // Zeros after the point count only when a non-zero digit follows them, so
     // that trailing zeros cost nothing and never push digits out. Holding a
     // zero back until such a digit comes would try the same digits on the same
-    // accumulator in the same order as taking it at once; so every digit is
-    // taken as it comes, and the result is the state after the last non-zero
+    // accumulator in the same order as trying it at once; so every digit is
+    // tried as it comes, and the result is the state after the last non-zero
     // digit. That state is kept by selection rather than by a branch on each
     // digit, since where the zeros fall is not predictable.
     DigitInteger through_last_nonzero = result;
