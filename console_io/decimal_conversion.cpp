@@ -302,7 +302,8 @@ float text_to_real(std::string_view text) {
         }
     }
     // The sign bit set without a branch, since which sign comes is not
-    // predictable; for every result here (never a NaN) that is the negation.
+    // predictable; the result so far is never negative and never a NaN, so
+    // setting the bit is the negation.
     const std::uint64_t sign_bit = std::uint64_t{negative} << 63;
     result = std::bit_cast<double>(std::bit_cast<std::uint64_t>(result) | sign_bit);
     return to_single(result);
