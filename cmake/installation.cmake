@@ -1,0 +1,1 @@
+# Where `cmake --install` puts the programs, their manual pages and documents.

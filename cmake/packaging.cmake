@@ -1,0 +1,1 @@
+# The packages that cpack makes from the installed tree.
