@@ -1,7 +1,10 @@
 // Whole runs of the programs: a scripted session with 100 demand points piped
 // into a fresh process, wall time per run, next to a minimal program that reads
-// the same input and writes as many bytes in as many writes. The difference
-// is what the programs add to what the operating system asks of any run.
+// the same input and writes as many bytes in as many writes. The minimal
+// program is static and does nothing else, so the difference is what the
+// programs add to what the operating system asks of any run: their work, and,
+// as the build links them, the dynamic loader with the shared C++ runtime.
+// The statically linked copies of the programs show the second part apart.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -143,7 +146,11 @@ void program_against_minimal_program(benchmark::State& state, const char* progra
 
 BENCHMARK_CAPTURE(program_against_minimal_program, planar_solver, PLANAR_SOLVER, 2)
     ->UseManualTime();
+BENCHMARK_CAPTURE(program_against_minimal_program, planar_solver_static, PLANAR_SOLVER_STATIC, 2)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(program_against_minimal_program, spatial_solver, SPATIAL_SOLVER, 3)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(program_against_minimal_program, spatial_solver_static, SPATIAL_SOLVER_STATIC, 3)
     ->UseManualTime();
 
 }  // namespace
