@@ -36,8 +36,9 @@ struct DemandTable {
 enum class SolveEnding {
     converged,        // no coordinate moved by more than the tolerance
     settled_cycle,    // the iterate repeated over a narrow range: on each coordinate at
-                      // most the tolerance, or 64 spacings of singles at the largest
-                      // magnitude of that coordinate among the demand points and the cycle
+                      // most the tolerance, or `settled_cycle_spacings` spacings of
+                      // singles at the largest magnitude of that coordinate among the
+                      // demand points and the cycle (solver/cycle_classification.hpp)
     unsettled_cycle,  // the iterate repeated, but over a wide range
     iteration_cap,    // the iteration count reached `max_iterations`
 };

@@ -1,0 +1,119 @@
+// The start points of the iterations of one solve, with an index over their
+// bit patterns, so that the first exact repeat of an earlier iterate is found
+// in constant time.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "solver/weiszfeld_solver.hpp"
+
+namespace solver {
+
+// Multiplicative hashing of the bits of a point's first `dimension`
+// coordinates: the multiplications carry every bit into the top bits, and the
+// top bits pick the point's first slot in an index of a power-of-two size. The
+// coordinates of the iterates of a cycle differ only in their lowest bits,
+// which the multiplier spreads over the top bits as much as any other.
+inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
+    // 2^64 divided by the golden ratio, rounded down, an odd number: Knuth's
+    // multiplier for Fibonacci hashing, which spreads the top bits of the
+    // products of consecutive keys, such as the bits of neighbouring singles,
+    // evenly over the slots.
+    constexpr std::uint64_t multiplier = 0x9E37'79B9'7F4A'7C15;
+    std::uint64_t hash = 0;
+    for (std::size_t k = 0; k < dimension; ++k) {
+        hash = (hash ^ std::bit_cast<std::uint32_t>(point[k])) * multiplier;
+    }
+    return hash;
+}
+
+// The points are kept in order, and an open-addressing index with linear
+// probing maps their bits to their positions. The storage of both is reserved
+// once, for the longest solve; the index uses a part of its storage that
+// doubles whenever it is more than half full, so that a short solve clears
+// only a few slots and every probe ends at an empty slot.
+class IterateHistory {
+  public:
+    // One point per iteration, for the longest solve.
+    static constexpr std::size_t capacity =
+        static_cast<std::size_t>(WeiszfeldSolver::max_iterations);
+    // A solve begins with 16 slots, so that a short one clears only 64 bytes.
+    static constexpr int initial_slot_bits = 4;
+
+    explicit IterateHistory(std::size_t dimension);
+
+    // Records a point that is not yet recorded: the solve ends at the first
+    // repeat, so the recorded points are all different.
+    void record(const Point& point) {
+        points_.push_back(point);
+        if (2 * points_.size() > slots_.size()) {
+            double_the_index();
+        } else {
+            index(points_.size() - 1);
+        }
+    }
+
+    // The position of the recorded point whose coordinates have the bits of
+    // `point`, if there is one.
+    std::optional<std::size_t> find(const Point& point) const {
+        for (std::size_t slot = first_slot(point); slots_[slot] != empty_slot;
+             slot = next_slot(slot)) {
+            const std::size_t position = slots_[slot];
+            if (same_bits(points_[position], point)) {
+                return position;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The points recorded from `position` on.
+    std::span<const Point> since(std::size_t position) const {
+        return std::span(points_).subspan(position);
+    }
+
+  private:
+    // The full index keeps at least half of its slots empty at the longest solve.
+    static constexpr int max_slot_bits = 18;
+    static_assert((std::size_t{1} << max_slot_bits) >= 2 * capacity);
+    static constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
+
+    static std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+    bool same_bits(const Point& left, const Point& right) const {
+        for (std::size_t k = 0; k < dimension_; ++k) {
+            if (bits_of(left[k]) != bits_of(right[k])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t first_slot(const Point& point) const {
+        return static_cast<std::size_t>(iterate_hash(point, dimension_) >> (64 - slot_bits_));
+    }
+
+    std::size_t next_slot(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+
+    void index(std::size_t position) {
+        std::size_t slot = first_slot(points_[position]);
+        while (slots_[slot] != empty_slot) {
+            slot = next_slot(slot);
+        }
+        slots_[slot] = static_cast<std::uint32_t>(position);
+    }
+
+    void double_the_index();
+
+    std::size_t dimension_;
+    int slot_bits_ = initial_slot_bits;
+    std::vector<Point> points_;
+    std::vector<std::uint32_t> slots_;  // positions in points_, or empty_slot
+};
+
+}  // namespace solver

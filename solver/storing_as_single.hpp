@@ -1,0 +1,91 @@
+// Storing a double-precision value as a single, as the iteration stores every
+// quantity it names, and the hardware's arithmetic on doubles and on pairs of
+// doubles that the stored values are computed with.
+//
+// The hardware is fast and gives the defined value of every expression whose
+// result is not a NaN; the defined NaN operations of
+// solver/nan_propagating_arithmetic.hpp give the defined value of every
+// expression, NaN or not, at the cost of a test per operation. An expression is
+// therefore evaluated on the hardware first, and again with the defined NaN
+// operations only when the hardware's value cannot be stored as it is.
+#pragma once
+
+#include <cmath>
+#include <experimental/simd>
+#include <limits>
+
+#include "console_io/single_precision.hpp"
+#include "solver/nan_propagating_arithmetic.hpp"
+
+namespace solver {
+
+// Pairs of doubles and of singles, for two neighbouring demand points side by
+// side: the square roots and divisions are most of an iteration's work, and
+// the processor's divider takes about as long for a pair of them as for one.
+using DoublePair = std::experimental::fixed_size_simd<double, 2>;
+using SinglePair = std::experimental::fixed_size_simd<float, 2>;
+
+// The hardware's own operations, on doubles and on pairs. Wherever their value
+// is not a NaN it is the value that the defined NaN operations give.
+struct HardwareOperations {
+    template <typename Value>
+    static Value add(const Value& left, const Value& right) {
+        return left + right;
+    }
+    template <typename Value>
+    static Value subtract(const Value& left, const Value& right) {
+        return left - right;
+    }
+    template <typename Value>
+    static Value multiply(const Value& left, const Value& right) {
+        return left * right;
+    }
+    template <typename Value>
+    static Value divide(const Value& left, const Value& right) {
+        return left / right;
+    }
+    static double square_root(double value) { return std::sqrt(value); }
+    static DoublePair square_root(const DoublePair& value) {
+        return std::experimental::sqrt(value);
+    }
+    static double absolute(double value) { return std::fabs(value); }
+    static DoublePair absolute(const DoublePair& value) { return std::experimental::abs(value); }
+};
+
+// The largest finite single, as a double.
+inline constexpr auto largest_single = static_cast<double>(std::numeric_limits<float>::max());
+
+// Whether the hardware's value of an expression can be stored by a plain
+// rounding to single: it is not a NaN, so no NaN arose on the way and it is the
+// defined value, and it lies within the range of singles.
+inline bool plainly_storable(double value) {
+    return std::fabs(value) <= largest_single;
+}
+
+// The value that the iteration stores for an expression whose hardware value
+// is `value`: rounded to single and widened back, as later expressions read it.
+// Only a value that is not plainly storable, which is rare, is replaced by
+// `defined_value()`, the expression evaluated with the defined NaNs and rounded
+// with overflow to infinity. So each stored value costs one test, instead of
+// one per operation and one more for the rounding.
+//
+// Every rounding of a double has its own test before it, and a pair is rounded
+// as a pair: GCC 12 merges unguarded roundings of neighbouring doubles into
+// vector instructions and then drops the rounding.
+template <typename DefinedValue>
+double stored(double value, const DefinedValue& defined_value) {
+    if (plainly_storable(value)) [[likely]] {
+        return static_cast<float>(value);
+    }
+    return console_io::to_single(defined_value());
+}
+
+// The same for `expression`, a callable that takes the operations to evaluate
+// it with.
+template <typename Expression>
+double stored(const Expression& expression) {
+    return stored(expression(HardwareOperations{}),
+                  [&] { return expression(nan_propagating::DefinedNanOperations{}); });
+}
+
+}  // namespace solver
