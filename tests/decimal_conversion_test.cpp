@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         DigitsCase{std::numeric_limits<float>::max(), 7, significant, "34028234", 39},
         DigitsCase{std::numeric_limits<float>::denorm_min(), 7, significant, "14012984", -44},
         DigitsCase{16777216.0f, 9, significant, "167772200", 8},
+        // One significant digit: the second digit decides, and only it becomes
+        // '0'; the digits after it keep their generated values.
+        DigitsCase{0.25f, 1, significant, "30000000", 0},
+        DigitsCase{0.14f, 1, significant, "14000000", 0},
+        DigitsCase{0.95f, 1, significant, "94999998", 0},  // 0.949999988: nothing rounded
+        DigitsCase{0.96f, 1, significant, "10999997", 1},  // the carry passes D1
         // With 8 decimals the 8th digit both shows and rounds.
         DigitsCase{3.14159265f, 8, decimals, "314159300", 1},
         DigitsCase{1.0f / 3.0f, 8, decimals, "33333334", 0},
@@ -177,6 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounded twice: first to double, then to single.
         RealTextCase{"1.0000000596046448", bits_of(1.0f)},
         RealTextCase{"1.000000536441803", 0x3F800004u}, RealTextCase{"3.4028235e38", 0x7F7FFFFFu},
+        // Seventeen and more digits, as another program prints a double: N needs
+        // more than 53 bits and is chopped, which decides the single next to the
+        // midpoint between two. Rounding N to the nearest double would give the
+        // single above in the first, second and fourth; a chop to 52 bits, the
+        // single below in the third.
+        RealTextCase{"6.8682839870452879", 0x40DBC8FBu},
+        RealTextCase{"0.20248948782682419", 0x3E4F5967u},
+        RealTextCase{"15.449962139129638", 0x4177330Cu},
+        RealTextCase{"11529215595824284673", 0x5F200000u},  // 2^63 + 2^61 + 2^39 + 2^10 + 1
         RealTextCase{"3.4028236e38", 0x7F800000u}, RealTextCase{"1E400", 0x7F800000u},
         RealTextCase{"1E-400", 0x00000000u}, RealTextCase{"1e-45", 0x00000001u},
         RealTextCase{"8e-46", 0x00000001u}, RealTextCase{"7e-46", 0x00000000u},

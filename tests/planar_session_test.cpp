@@ -108,16 +108,43 @@ TEST(PlanarSession, NegativeWeightIsAccepted) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+// The count is asked for until it is at most 100; 100 itself is taken. A null
+// value leaves the count as it was: zero at the first prompt, and a refused
+// count after it, which is refused again. Points at the origin keep the
+// iterate there, whatever their number: 1 iteration.
 TEST(PlanarSession, ACountAbove100IsAskedForAgain) {
-    const auto result =
-        run_program("planar_solver", typed({"101", "2147483647", "0", "0", "0", ""}));
+    struct Case {
+        std::string count_lines;
+        int refusals;
+        int point_count;
+    };
+    const Case cases[] = {
+        {typed({"101", "2147483647", "0"}), 2, 0},
+        {typed({","}), 0, 0},
+        {typed({"101", ",", "0"}), 2, 0},
+        {typed({"100"}), 0, 100},
+    };
     const std::string refusal = records({" At most 100 demand points can be analyzed.",
                                          " Enter the number of demand points to be analyzed."});
-    EXPECT_EQ(result.standard_output, greeting + refusal + refusal + data_heading + start_prompt +
-                                          empty_records(1) +
-                                          converged_report(" 1", "  0.00000000,  0.00000000"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
+    for (const Case& c : cases) {
+        std::string points;
+        for (int i = 0; i < c.point_count; ++i) {
+            points += typed({"0", "0", "1"});
+        }
+        const auto result =
+            run_program("planar_solver", c.count_lines + points + typed({"0", "0", ""}));
+        std::string refusals;
+        for (int i = 0; i < c.refusals; ++i) {
+            refusals += refusal;
+        }
+        EXPECT_EQ(result.standard_output, greeting + refusals + data_heading +
+                                              prompts_of_points(c.point_count, point_prompts) +
+                                              start_prompt + empty_records(1) +
+                                              converged_report(" 1", "  0.00000000,  0.00000000"))
+            << c.count_lines;
+        EXPECT_EQ(result.standard_error, "") << c.count_lines;
+        EXPECT_EQ(result.exit_status, 0) << c.count_lines;
+    }
 }
 
 // A null value leaves a point's value zero, as it started.

@@ -37,8 +37,8 @@ inline std::string empty_records(int count) {
     return bytes;
 }
 
-// The prompts of points 1 to `count` (at most 9) one after the other, each
-// made by `prompts_of_point` from the number as the programs write it (" 1").
+// The prompts of points 1 to `count` one after the other, each made by
+// `prompts_of_point` from the number as the programs write it (" 1", " 100").
 inline std::string prompts_of_points(int count,
                                      std::string (*prompts_of_point)(const std::string& number)) {
     std::string bytes;
