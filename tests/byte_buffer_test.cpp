@@ -11,15 +11,14 @@ TEST(ByteBuffer, StartsAt1024AndGrowsInWholeStepsOf8192) {
     ByteBuffer buffer(StatementKind::input);
     EXPECT_EQ(buffer.capacity(), 0u);  // nothing is obtained before the first byte
     buffer.append('a');
-    EXPECT_EQ(buffer.capacity(), ByteBuffer::initial_capacity);
+    EXPECT_EQ(buffer.capacity(), 1024u);
     std::size_t growths = 0;
     std::size_t last_capacity = buffer.capacity();
     for (std::size_t i = 1; i < (std::size_t{1} << 24); ++i) {
         buffer.append(static_cast<char>('a' + i % 26));
         if (buffer.capacity() != last_capacity) {
             ++growths;
-            EXPECT_EQ((buffer.capacity() - ByteBuffer::initial_capacity) % ByteBuffer::growth_step,
-                      0u);
+            EXPECT_EQ((buffer.capacity() - 1024) % 8192, 0u);
             EXPECT_GE(buffer.capacity(), 2 * last_capacity);  // geometric, so filling is linear
             last_capacity = buffer.capacity();
         }

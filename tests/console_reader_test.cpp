@@ -233,8 +233,9 @@ TEST(ConsoleReaderThreeReals, FillsXYAndZInOrder) {
         {"1\n  , 2\n3\n", {1, 2, 3}},
         {"1 \n,2,3\n", {1, kept_y, 2}},
         {"1\n,/\n", {1, kept_y, kept_z}},
-        {"1\n2,,3\n", {1, 2, 3}},       // the flag set by [1] waits for the second comma
-        {"1\n,\n2\n", {1, kept_y, 2}},  // nothing after the joined comma: a null
+        {"1\n2,,3\n", {1, 2, 3}},            // the flag set by [1] waits for the second comma
+        {"1\n,,,5\n", {1, kept_y, kept_z}},  // the flag serves one comma only
+        {"1\n,\n2\n", {1, kept_y, 2}},       // nothing after the joined comma: a null
         {"1\n ,  \n2\n", {1, kept_y, 2}},
         // Repeat counts.
         {"3*2\n", {2, 2, 2}},
