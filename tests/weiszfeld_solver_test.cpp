@@ -247,6 +247,17 @@ TEST(WeiszfeldSolverCycles, NeighbouringSinglesEndAsASettledCycle) {
           {0.396277189f, 8.79895496f}},
          7,
          SolveEnding::settled_cycle},
+        // In space the same happens on z alone: x and y stay at 4.77063465 and
+        // 6.27792835 from iteration 80 on, while z alternates between 3.3941648
+        // and 3.39416504, one spacing of singles apart, from iteration 86 on.
+        {{"spatial two-iterate cycle",
+          3,
+          {spatial(5, 7, 3, 4), spatial(1, 3, 3, 4), spatial(8, 5, 7, 3)},
+          {0, 0, 0},
+          87,
+          {4.77063465f, 6.27792835f, 3.39416504f}},
+         2,
+         SolveEnding::settled_cycle},
         // y wanders over 2.2e-7 near 0.000146, thousands of spacings of singles
         // there, but within 64 spacings at 8, the largest y of the points.
         {{"long cycle near a demand point",

@@ -1,0 +1,126 @@
+#include "solver/iterate_history.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace solver {
+namespace {
+
+float single(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+// Points as the iterates of a cycle are: neighbouring singles, whose bits
+// differ only at the bottom. Point n has the n-th single above 2.0 on the
+// coordinate `moving`, and 1.5 and 3.0 on the others.
+Point neighbour(std::size_t n, std::size_t moving) {
+    Point point{1.5f, 3.0f, 3.0f};
+    point[moving] = single(0x4000'0000u + static_cast<std::uint32_t>(n));
+    return point;
+}
+
+// The first `count` of the points `neighbour(n, moving)` whose hash has its top
+// four bits set, so that in the index of 16 slots with which a history begins
+// they all start at the last slot, and after every doubling in the top
+// sixteenth of the index.
+std::vector<Point> colliding_points(std::size_t count, std::size_t dimension, std::size_t moving) {
+    constexpr int top_bits = IterateHistory::initial_slot_bits;
+    constexpr std::uint64_t last_slot = (std::uint64_t{1} << top_bits) - 1;
+    std::vector<Point> points;
+    for (std::size_t n = 0; points.size() < count; ++n) {
+        const Point point = neighbour(n, moving);
+        if (iterate_hash(point, dimension) >> (64 - top_bits) == last_slot) {
+            points.push_back(point);
+        }
+    }
+    return points;
+}
+
+class IterateHistoryTest : public ::testing::Test {
+  protected:
+    // Records `points` in order as a solve does, looking each up before it is
+    // recorded (it must not be found) and after (it must be found where it
+    // went). Each time the count reaches a power of two or one more, the
+    // counts around a doubling of the index, every point so far is looked up
+    // again.
+    void record_all(IterateHistory& history, const std::vector<Point>& points) {
+        for (std::size_t position = 0; position < points.size(); ++position) {
+            ASSERT_EQ(history.find(points[position]), std::nullopt) << "before " << position;
+            history.record(points[position]);
+            ASSERT_EQ(history.find(points[position]), position) << "after " << position;
+            const std::size_t count = position + 1;
+            if (std::has_single_bit(count) || std::has_single_bit(count - 1)) {
+                expect_all_found(history, points, count);
+            }
+        }
+        expect_all_found(history, points, points.size());
+    }
+
+    static void expect_all_found(const IterateHistory& history, const std::vector<Point>& points,
+                                 std::size_t count) {
+        for (std::size_t position = 0; position < count; ++position) {
+            ASSERT_EQ(history.find(points[position]), position) << "of " << count;
+        }
+    }
+};
+
+TEST_F(IterateHistoryTest, FindsEveryPointOfTheLongestSolveWhereItWasRecorded) {
+    IterateHistory history(2);
+    std::vector<Point> points;
+    for (std::size_t n = 0; n < IterateHistory::capacity; ++n) {
+        points.push_back(neighbour(n, n % 2));
+    }
+    record_all(history, points);
+    // Points never recorded are not found: every probe reaches an empty slot.
+    for (std::size_t n = IterateHistory::capacity; n < 2 * IterateHistory::capacity; ++n) {
+        ASSERT_EQ(history.find(neighbour(n, n % 2)), std::nullopt) << n;
+    }
+    const std::span<const Point> cycle = history.since(IterateHistory::capacity - 3);
+    ASSERT_EQ(cycle.size(), 3u);
+    EXPECT_EQ(cycle.front(), points[IterateHistory::capacity - 3]);
+    EXPECT_EQ(cycle.back(), points.back());
+}
+
+TEST_F(IterateHistoryTest, PointsOfOneSlotAreProbedPastEachOtherAndAroundTheEnd) {
+    // Every point starts in the last slot: each one recorded goes to the next
+    // empty slot from the start of the index on, and a look-up must probe past
+    // all the others to find it or to find it absent. 1000 such points keep
+    // the probes wrapping around the end of the index through all seven doublings, up to 2048
+    // slots.
+    for (const std::size_t dimension : {2u, 3u}) {
+        SCOPED_TRACE(dimension);
+        const std::vector<Point> points = colliding_points(1001, dimension, dimension - 1);
+        IterateHistory history(dimension);
+        record_all(history, std::vector<Point>(points.begin(), points.end() - 1));
+        EXPECT_EQ(history.find(points.back()), std::nullopt);
+    }
+}
+
+TEST_F(IterateHistoryTest, ASpatialIterateIsToldApartByItsZAlone) {
+    // Points alike in x and y: their z must go into the hash, or they would all
+    // pile up in one run of slots, and into the comparison.
+    IterateHistory history(3);
+    std::vector<Point> points;
+    for (std::size_t n = 0; n < 1000; ++n) {
+        points.push_back(neighbour(n, 2));
+        EXPECT_NE(iterate_hash(points.back(), 3), iterate_hash(neighbour(n + 1, 2), 3)) << n;
+    }
+    record_all(history, points);
+    EXPECT_EQ(history.find(neighbour(1000, 2)), std::nullopt);
+}
+
+TEST_F(IterateHistoryTest, APlanarIterateIsFoundWhateverItsUnusedZ) {
+    IterateHistory history(2);
+    history.record({1.5f, 3.0f, 7.0f});
+    EXPECT_EQ(history.find({1.5f, 3.0f, 0.0f}), 0u);
+    EXPECT_EQ(history.find({1.5f, 3.0f, -2.0f}), 0u);
+    EXPECT_EQ(history.find({1.5f, -3.0f, 7.0f}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace solver
