@@ -63,7 +63,11 @@ void close_if_open(int& descriptor) {
 [[noreturn]] void exec_child(char* const* arguments, char* const* environment,
                              const ChildOptions& options, const Pipe& input, const Pipe& output,
                              const Pipe& error) {
-    ::dup2(input.read_end, STDIN_FILENO);
+    if (options.input == ChildOptions::Input::closed) {
+        ::close(STDIN_FILENO);
+    } else {
+        ::dup2(input.read_end, STDIN_FILENO);
+    }
     if (options.output == ChildOptions::Output::closed) {
         ::close(STDOUT_FILENO);
     } else {

@@ -11,6 +11,9 @@ namespace testing_support {
 
 struct ChildOptions {
     std::string standard_input;
+    // How standard input reaches the child: a pipe that carries
+    // `standard_input`, or no descriptor 0 at all, so that every read fails.
+    enum class Input { piped, closed } input = Input::piped;
     // How standard output reaches the child: a pipe that is read to the end,
     // no descriptor 1 at all, or a pipe whose reading end is already closed.
     enum class Output { captured, closed, reader_gone } output = Output::captured;

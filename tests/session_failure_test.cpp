@@ -21,12 +21,14 @@ std::string system_error_report(int code) {
 }
 
 // Whatever the program wrote before the input ended stays on standard output;
-// the report follows on standard error.
+// the report follows on standard error. A read that fails, as from a standard
+// input that is not there at all, ends the input too.
 TEST(SessionFailure, EndOfInputAtEachKindOfPrompt) {
     struct Case {
         const char* program;
         std::string input;
         std::string output_ends_with;
+        ChildOptions::Input input_kind = ChildOptions::Input::piped;
     };
     const Case cases[] = {
         {"planar_solver", "", planar_greeting},
@@ -43,9 +45,13 @@ TEST(SessionFailure, EndOfInputAtEachKindOfPrompt) {
         {"spatial_solver", typed({"0", "1 2"}),
          records({" Enter an initial starting point x,y,z."})},
         {"spatial_solver", typed({"0", "1 2 3"}), records({" Press enter to exit the program."})},
+        {"planar_solver", "", planar_greeting, ChildOptions::Input::closed},
     };
     for (const Case& c : cases) {
-        const auto result = run_program(c.program, c.input);
+        ChildOptions options;
+        options.standard_input = c.input;
+        options.input = c.input_kind;
+        const auto result = run_child(program_command(c.program), options);
         EXPECT_EQ(last_bytes(result.standard_output, c.output_ends_with.size()), c.output_ends_with)
             << c.program << " [" << c.input << "]";
         EXPECT_EQ(result.standard_error, end_of_input_report)
