@@ -28,12 +28,16 @@ TEST(ByteBuffer, StartsAt1024AndGrowsInWholeStepsOf8192) {
     EXPECT_EQ(buffer[12345], static_cast<char>('a' + 12345 % 26));
 }
 
+// The texts and repeats after the first cross the end of the storage in hand,
+// which must grow before they are copied: the first from 1024 bytes, the
+// second from 9216.
 TEST(ByteBuffer, AppendsTextsAndRepeatsAndKeepsItsStorageWhenCleared) {
     ByteBuffer buffer(StatementKind::output);
     buffer.append(std::string_view("abc"));
     buffer.append_repeated(' ', 3);
-    buffer.append(std::string(2000, 'x'));
-    EXPECT_EQ(buffer.view(), "abc   " + std::string(2000, 'x'));
+    buffer.append(std::string(1020, 'x'));
+    buffer.append_repeated('-', 8200);
+    EXPECT_EQ(buffer.view(), "abc   " + std::string(1020, 'x') + std::string(8200, '-'));
     const std::size_t capacity = buffer.capacity();
     buffer.clear();
     EXPECT_EQ(buffer.view(), "");

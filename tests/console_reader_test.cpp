@@ -37,7 +37,7 @@ struct ScriptedInput {
 ScriptedInput input;
 
 std::size_t scripted_read(char* buffer, std::size_t capacity) {
-    EXPECT_EQ(capacity, ConsoleReader::chunk_capacity);
+    EXPECT_EQ(capacity, 256u);  // every read asks for one chunk of 256 bytes
     ++input.reads;
     const std::size_t count =
         std::min({capacity, input.read_size, input.bytes.size() - input.delivered});
