@@ -26,6 +26,12 @@ class ConsoleWriter {
     // operating system's error code of the failed write.
     using OutputSink = std::int32_t (*)(std::string_view bytes);
 
+    // The layer's transfer size: one write hands standard output at most 256
+    // bytes, as one read asks standard input for at most 256
+    // (`ConsoleReader::chunk_capacity`). A longer record goes out in several
+    // writes whose concatenation is the record, so the size decides how many
+    // writes a record takes, never what is written. Every record the programs
+    // write, 65 bytes at the most with its line end, goes out in one write.
     static constexpr std::size_t channel_capacity = 256;
 
     explicit ConsoleWriter(OutputSink sink = os::write_standard_output) : sink_(sink) {}

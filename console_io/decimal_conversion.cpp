@@ -31,10 +31,8 @@ ScaledValue scale_into_one_to_ten(float value) {
     // Every single, subnormals included, is a normal double, so ilogb gives
     // the power of two E with scaled in [2^E, 2^(E+1)), E from -149 to 127.
     const std::int32_t binary_exponent = std::ilogb(scaled);
-    // floor(E * log10(2)) from below: 19728 / 65536 = 0.301025390625 is just
-    // under log10(2), so 10^k never exceeds the value; the shift of a negative
-    // product is arithmetic, which rounds towards minus infinity.
-    const std::int32_t k = (binary_exponent * 19728) >> 16;
+    // 10^k is at most 2^E, so at most the value, and 10^(k+1) above 2^E.
+    const std::int32_t k = floor_log10_of_power_of_two(binary_exponent);
     if (k > 0) {
         scaled = scaled / power_of_ten(k);
     } else if (k < 0) {
@@ -230,8 +228,18 @@ DigitInteger read_digit_integer(TextCursor& cursor) {
 
 // The exponent after the digits: an optional letter E or D (either case), an
 // optional sign, then digits. A sign alone also starts it. An exponent too large
-// for any value saturates instead of wrapping; every magnitude beyond
-// `exponent_limit` gives an infinity or a zero all the same.
+// for any value saturates at `exponent_limit` instead of wrapping.
+//
+// The digits are scaled by 10 to the power of the exponent plus the digit
+// shift, and the digit shift counts one for each digit dropped before the
+// point or taken after it, so its magnitude is at most the number of digits.
+// From a power of 309 on every power of ten is infinite: the value is an
+// infinity, or a zero for a negative power. So any exponent beyond 2^40
+// (about 1.1e12) gives what 2^40 gives, for every text of fewer than
+// 2^40 - 309 digits. And 2^40 leaves headroom: ten times the exponent plus a
+// digit stays below 2^44, and the exponent plus the digit shift stays within
+// 64 bits for any text of fewer than 2^63 - 2^40 digits, far more bytes than
+// a 64-bit processor of today can address (2^57 at the most).
 constexpr std::int64_t exponent_limit = std::int64_t{1} << 40;
 
 std::int64_t read_exponent(TextCursor& cursor) {

@@ -9,7 +9,7 @@ namespace console_io {
 namespace {
 
 // Appends `count` copies of `byte`; a count below 1 appends nothing (only a
-// width outside the documented range could ask for one).
+// width outside the range that `FixedField` states could ask for one).
 void append_repeated(ByteBuffer& record, char byte, std::int32_t count) {
     if (count > 0) {
         record.append_repeated(byte, static_cast<std::size_t>(count));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace console_io {
 namespace {
@@ -32,12 +33,17 @@ std::string_view layer_message(std::int32_t number) {
     return {};
 }
 
+// Room for a report line written in one piece: the headers, the layer's
+// messages and the system texts of failed reads and writes fit with room to
+// spare.
+constexpr std::size_t report_line_capacity = 512;
+
 // Each report line is "? ", its content and a single line feed, written in
 // one piece. A content too long for the line buffer (only a system text could
 // be) goes out in three pieces instead.
 void write_report_line(std::string_view content) {
     constexpr std::string_view prefix = "? ";
-    std::array<char, 512> line;
+    std::array<char, report_line_capacity> line;
     if (content.size() > line.size() - prefix.size() - 1) {
         os::write_standard_error(prefix);
         os::write_standard_error(content);

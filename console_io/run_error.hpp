@@ -8,7 +8,13 @@
 namespace console_io {
 
 // The layer's own error numbers; every other number is an operating-system
-// error code.
+// error code. They are the fixed numbers of the layer's conditions, never
+// printed: the report shows the message of each. The report tells them from
+// an operating-system code by its table of messages, so they lie at 10000 and
+// above, beyond the codes that a failed write of standard output reports:
+// errno values (at most 133 on Linux) and the Windows codes for files, pipes
+// and consoles (ERROR_BROKEN_PIPE is 109, ERROR_NO_DATA 232); Windows gives
+// the codes from 10000 to 11999 to its sockets.
 inline constexpr std::int32_t buffer_allocation_failed = 10004;
 inline constexpr std::int32_t read_past_end_of_file = 10013;
 inline constexpr std::int32_t illegal_numeric_character = 10016;

@@ -53,6 +53,16 @@ using console_io::ConsoleWriter;
 
 // The table holds this many points; a larger count is asked for again.
 constexpr std::int32_t most_points = demand_table_capacity;
+// The greeting and the refusal of a larger count say "100" in their text.
+static_assert(most_points == 100, "the prompts name the capacity of the demand table");
+
+// The accuracy the report claims in each direction once the iterate has
+// settled: ten times the tolerance that ends the iteration, a decimal order
+// above it, computed in double and stored as a single, which makes it the
+// single nearest 1.0E-7.
+constexpr double accuracy_in_tolerances = 10.0;
+static_assert(static_cast<float>(accuracy_in_tolerances * static_cast<double>(tolerance)) ==
+              1.0e-7f);
 
 struct Console {
     ConsoleWriter& writer;
@@ -166,7 +176,8 @@ void write_report(Console& console, const DialogueScript& script, const SolveRes
         *script.solution_format,
         std::span<const float>(result.point.data(), static_cast<std::size_t>(script.dimension)));
     if (settled) {
-        const float accuracy = console_io::to_single(10.0 * static_cast<double>(tolerance));
+        const float accuracy =
+            console_io::to_single(accuracy_in_tolerances * static_cast<double>(tolerance));
         console.writer.write_record({script.accuracy_text, accuracy, "in each direction."});
     }
 }

@@ -53,6 +53,10 @@ struct SolveResult {
 
 class WeiszfeldSolver {
   public:
+    // Ends an iterate that neither stands still nor repeats, as with negative
+    // weights or equal weights creeping along a segment. Far above the count
+    // of any solve that ends otherwise in the tests (a wide cycle repeats at
+    // 5788), and a fraction of a second for a full table.
     static constexpr std::int32_t max_iterations = 100000;
 
     // `dimension` is 2 or 3; any other value throws std::invalid_argument.

@@ -74,7 +74,7 @@ TEST_P(FreeFormFieldReal, HasTheFixedOrExponentForm) {
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
-    FreeFormFieldPart21Table, FreeFormFieldReal,
+    FreeFormFieldForms, FreeFormFieldReal,
     ::testing::Values(RealCase{0.0f, "  0.000000"}, RealCase{-0.0f, "  0.000000"},
                       RealCase{1.5f, "  1.50000"}, RealCase{-0.25f, " -0.250000"},
                       RealCase{100.0f, "  100.000"}, RealCase{123456.7f, "  123457."},
@@ -96,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         // into a second integer digit, so 4 decimals are shown.
         RealCase{9.999999f, "  10.0000"}, RealCase{-9.999999f, " -10.0000"},
         RealCase{999999.0f, "  999999."}, RealCase{999999.375f, "  999999."},
-        // The rounding to 0 decimals carries into a seventh integer digit: the
-        // rounded value 1000000 in exponent form (the decision of the issue).
+        // The rounding to 0 decimals carries into a seventh integer digit, one
+        // more than the fixed form's six: the rounded value 1000000 is shown in
+        // exponent form.
         RealCase{999999.5f, "  1.000000E+06"}, RealCase{999999.9375f, "  1.000000E+06"},
         RealCase{-999999.5f, " -1.000000E+06"}, RealCase{-999999.9375f, " -1.000000E+06"},
         RealCase{1000000.0f, "  1.000000E+06"}, RealCase{-1234567.0f, " -1.234567E+06"},

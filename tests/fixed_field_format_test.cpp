@@ -45,7 +45,7 @@ TEST_P(FixedField12Dot8, PlacesTheDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FixedFieldPart22Table, FixedField12Dot8,
+    FixedFieldLayouts, FixedField12Dot8,
     ::testing::Values(FieldCase{1.5f, "  1.50000000"}, FieldCase{-0.25f, " -0.25000000"},
                       FieldCase{0.0f, "  0.00000000"}, FieldCase{-0.0f, "  0.00000000"},
                       FieldCase{7.0f, "  7.00000000"}, FieldCase{1.0f / 3.0f, "  0.33333334"},
