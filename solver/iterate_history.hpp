@@ -46,7 +46,11 @@ class IterateHistory {
     // A solve begins with 16 slots, so that a short one clears only 64 bytes.
     static constexpr int initial_slot_bits = 4;
 
-    explicit IterateHistory(std::size_t dimension);
+    explicit IterateHistory(std::size_t dimension) : dimension_(dimension) {
+        points_.reserve(capacity);
+        slots_.reserve(std::size_t{1} << max_slot_bits);
+        slots_.assign(std::size_t{1} << slot_bits_, empty_slot);
+    }
 
     // Records a point that is not yet recorded: the solve ends at the first
     // repeat, so the recorded points are all different.
@@ -108,7 +112,14 @@ class IterateHistory {
         slots_[slot] = static_cast<std::uint32_t>(position);
     }
 
-    void double_the_index();
+    // Within the reserved storage: assign never reallocates below the capacity.
+    void double_the_index() {
+        ++slot_bits_;
+        slots_.assign(std::size_t{1} << slot_bits_, empty_slot);
+        for (std::size_t position = 0; position < points_.size(); ++position) {
+            index(position);
+        }
+    }
 
     std::size_t dimension_;
     int slot_bits_ = initial_slot_bits;
