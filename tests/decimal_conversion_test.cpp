@@ -148,6 +148,7 @@ TEST(IntegerToText, WritesSignLeadingZerosAndTheFullRange) {
         {2147483647, 1, "2147483647"},
         {-2147483647 - 1, 1, "-2147483648"},
         {42, 100, "0000000000000000000000000000000000000000000000000000000000000042"},
+        {-42, 100, "-0000000000000000000000000000000000000000000000000000000000000042"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(integer_to_text(c.value, c.min_digits).view(), c.text) << c.value;
@@ -180,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{"--5", 0x80000000u},
         RealTextCase{"123456789012345678901234567890", bits_of(1.2345679e29f)},
         RealTextCase{"18446744073709551620", 0x5F800000u},  // 2^64
+        // At N = (2^64 - 1) / 10 only the digits 0 to 5 fit: the 6 of 2^64 is dropped.
+        RealTextCase{"18446744073709551616", 0x5F800000u},
         // Rounded twice: first to double, then to single.
         RealTextCase{"1.0000000596046448", bits_of(1.0f)},
         RealTextCase{"1.000000536441803", 0x3F800004u}, RealTextCase{"3.4028235e38", 0x7F7FFFFFu},
@@ -192,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{"0.20248948782682419", 0x3E4F5967u},
         RealTextCase{"15.449962139129638", 0x4177330Cu},
         RealTextCase{"11529215595824284673", 0x5F200000u},  // 2^63 + 2^61 + 2^39 + 2^10 + 1
+        // All twenty digits fit; without the last the single above would come.
+        RealTextCase{"18056714863744386577", 0x5F7A9656u},
         RealTextCase{"3.4028236e38", 0x7F800000u}, RealTextCase{"1E400", 0x7F800000u},
         RealTextCase{"1E-400", 0x00000000u}, RealTextCase{"1e-45", 0x00000001u},
         RealTextCase{"8e-46", 0x00000001u}, RealTextCase{"7e-46", 0x00000000u},
