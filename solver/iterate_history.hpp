@@ -17,14 +17,12 @@ namespace solver {
 
 // Multiplicative hashing of the bits of a point's first `dimension`
 // coordinates: the multiplications carry every bit into the top bits, and the
-// top bits pick the point's first slot in an index of a power-of-two size. The
-// coordinates of the iterates of a cycle differ only in their lowest bits,
-// which the multiplier spreads over the top bits as much as any other.
+// top bits pick the point's first slot in an index of a power-of-two size.
 inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
     // 2^64 divided by the golden ratio, rounded down, an odd number: Knuth's
     // multiplier for Fibonacci hashing, which spreads the top bits of the
-    // products of consecutive keys, such as the bits of neighbouring singles,
-    // evenly over the slots.
+    // products of consecutive keys evenly over the slots. The iterates of a
+    // cycle are such keys: neighbouring singles differ in their lowest bits.
     constexpr std::uint64_t multiplier = 0x9E37'79B9'7F4A'7C15;
     std::uint64_t hash = 0;
     for (std::size_t k = 0; k < dimension; ++k) {
