@@ -84,8 +84,13 @@ void write_standard_error(std::string_view bytes) {
     (void)write_all(STD_ERROR_HANDLE, bytes);
 }
 
+// Room for the system's message text: Windows' messages are a line or two.
+// Should one not fit, FormatMessageA fails and the code is named by its
+// number, as a code without a message is.
+constexpr std::size_t system_message_capacity = 2048;
+
 std::string_view system_error_text(std::int32_t code) {
-    static std::array<char, 2048> text;
+    static std::array<char, system_message_capacity> text;
     const DWORD system_code = static_cast<DWORD>(code);
     const DWORD length =
         FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

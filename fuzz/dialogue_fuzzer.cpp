@@ -1,4 +1,4 @@
-// Fuzz target: the whole dialogue of one program (Parts 1.2 and 1.3) on
+// Fuzz target: the whole dialogue of one program, greeting to end, on
 // arbitrary standard input. Compiled twice: with FUZZ_SPATIAL_DIALOGUE for
 // spatial_solver, without it for planar_solver.
 //
