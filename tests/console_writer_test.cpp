@@ -106,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{-std::numeric_limits<float>::max(), " -3.402823E+38"},
         RealCase{std::numeric_limits<float>::denorm_min(), "  1.401298E-45"},
         RealCase{std::numeric_limits<float>::min(), "  1.175494E-38"},
-        RealCase{3.14159265f, "  3.14159"}, RealCase{1.0f / 3.0f, "  0.333333"}));
+        RealCase{3.14159265f, "  3.14159"}, RealCase{1.0f / 3.0f, "  0.333333"},
+        // Just below a tenth the form is decided by the rounding to 7 decimals:
+        // 0.0999999940 rounds to 0.1000000 and takes the fixed form, while
+        // 0.0999999344 stays below a tenth and takes the exponent form.
+        RealCase{single(0x3DCCCCCCu), "  0.100000"},
+        RealCase{single(0x3DCCCCC4u), "  9.999993E-02"}));
 
 // ---------------------------------------------------------------------------
 // Free-form records.

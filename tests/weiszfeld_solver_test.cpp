@@ -150,7 +150,10 @@ TEST(WeiszfeldSolverEdgeCases, OnePointIsReachedExactly) {
     }
 }
 
-TEST(WeiszfeldSolverEdgeCases, AllWeightsZeroGiveTheNegativeDefaultNanAfterOneIteration) {
+// All weights zero make the sum of the quotients zero; a weight so large that
+// its quotient overflows makes it infinite. Either way every share is 0/0 or
+// inf/inf, the default NaN with its sign bit set.
+TEST(WeiszfeldSolverEdgeCases, AZeroOrInfiniteSumOfQuotientsGivesTheNegativeDefaultNan) {
     const float negative_nan = single(0xFFC0'0000);
     const SolveCase cases[] = {
         {"planar",
@@ -163,6 +166,19 @@ TEST(WeiszfeldSolverEdgeCases, AllWeightsZeroGiveTheNegativeDefaultNanAfterOneIt
          3,
          {spatial(1, 0, 0, 0), spatial(0, 1, 0, 0)},
          {0.3f, 0.3f, 0.3f},
+         1,
+         {negative_nan, negative_nan, negative_nan}},
+        // 1e38 / sqrt(tolerance) is about 1e42, beyond the singles.
+        {"planar, overflowing quotient",
+         2,
+         {planar(1, 2, 1e38f)},
+         {1, 2},
+         1,
+         {negative_nan, negative_nan}},
+        {"spatial, overflowing quotient",
+         3,
+         {spatial(1, 2, 3, 1e38f)},
+         {1, 2, 3},
          1,
          {negative_nan, negative_nan, negative_nan}},
     };
@@ -182,6 +198,9 @@ TEST(WeiszfeldSolverEdgeCases, CountBeyondTheCapacityUsesTheFullTableOnly) {
     }
     table->count = demand_table_capacity;
     const SolveResult full = solve(2, *table, {0, 0});
+    EXPECT_EQ(full.iteration_count, 27);
+    EXPECT_EQ(bit_patterns(full.point, 2), "408ff218 4097f21c");  // 4.49830246, 4.74830437
+    EXPECT_EQ(full.ending, SolveEnding::converged);
     for (const std::int32_t count : {101, 1000, std::numeric_limits<std::int32_t>::max()}) {
         SCOPED_TRACE(count);
         table->count = count;
