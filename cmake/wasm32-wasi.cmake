@@ -1,0 +1,19 @@
+# Build for the web browser: WebAssembly with Debian's clang-19, lld-19 and
+# wasi-libc, whose C++ library is libc++-19-dev-wasm32. The programs import
+# their standard input, output and error from the JavaScript host
+# (console_io/operating_system_wasm.cpp); the C library serves memory and the
+# texts of its error numbers. cmake/browser_programs.cmake runs binaryen's
+# asyncify pass on each program after the link, so that a read can wait for
+# the host.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+set(CMAKE_CXX_COMPILER clang++-19)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# The solver's code raises no exception on any path the programs take, and
+# the WebAssembly C++ library is built without them.
+set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+# 256 MiB of memory at most: a web page may hold that much on any browser, and
+# a line of input longer than about half of it cannot have its buffer grown,
+# which gives the reader's allocation report, as on Linux where the address
+# space is limited.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--max-memory=268435456)

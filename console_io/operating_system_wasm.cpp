@@ -1,0 +1,98 @@
+// WebAssembly implementation of the operating-system services. The program
+// runs inside a JavaScript host (a web page, or Node.js), which gives it
+// standard input, standard output and standard error through the imports of
+// the module "weber_host"; the C library serves only memory and the message
+// texts of its error numbers.
+//
+// A read of standard input may have to wait for the host, for a person to type
+// the next line, without blocking the page. The build runs binaryen's asyncify
+// pass over the program, with the read import as the one call that may
+// suspend: the host then unwinds the program's call stack into the suspended
+// read's area below, lets the page go on, and when the bytes arrive rewinds it
+// and returns them from the same call.
+#include "console_io/operating_system.hpp"
+
+#include <cstring>
+
+namespace {
+
+// The host's side, as it is imported. Counts and addresses are 32 bits wide
+// in a wasm32 program.
+extern "C" {
+// Delivers at most `capacity` bytes of standard input at `buffer` and returns
+// their count; 0 means the end of input or a failed read. May suspend.
+__attribute__((import_module("weber_host"), import_name("read_standard_input"))) std::int32_t
+host_read_standard_input(char* buffer, std::int32_t capacity);
+// Writes every byte; returns 0 or an error number of the C library's
+// <errno.h>, whose message the report shows.
+__attribute__((import_module("weber_host"), import_name("write_standard_output"))) std::int32_t
+host_write_standard_output(const char* bytes, std::int32_t length);
+__attribute__((import_module("weber_host"), import_name("write_standard_error"))) void
+host_write_standard_error(const char* bytes, std::int32_t length);
+// Ends the program with `status`; the call does not return.
+[[noreturn]] __attribute__((import_module("weber_host"), import_name("exit_process"))) void
+host_exit_process(std::int32_t status);
+}
+
+// Room for the call stack of a read that waits: the asyncify pass keeps the
+// live locals of every function between the program's entry and the read
+// here. The dialogue's call chain is a handful of functions deep and needs far
+// less; a chain that did not fit would trap rather than overwrite memory.
+constexpr std::size_t suspended_read_capacity = 16 * 1024;
+alignas(8) unsigned char suspended_read_area[suspended_read_capacity];
+
+// A host writes and reads with 32-bit counts; the layer's transfers are 256
+// bytes, but a report or a long record is handed on in pieces of this size.
+constexpr std::size_t largest_transfer = std::size_t{1} << 30;
+
+std::int32_t transfer_size(std::size_t size) {
+    return static_cast<std::int32_t>(size < largest_transfer ? size : largest_transfer);
+}
+
+}  // namespace
+
+// Where the host finds the suspended read's area and its size.
+extern "C" __attribute__((export_name("suspended_read_area"))) unsigned char*
+suspended_read_area_address() {
+    return suspended_read_area;
+}
+extern "C" __attribute__((export_name("suspended_read_area_size"))) std::size_t
+suspended_read_area_size() {
+    return suspended_read_capacity;
+}
+
+namespace console_io::os {
+
+std::size_t read_standard_input(char* buffer, std::size_t capacity) {
+    const std::int32_t delivered = host_read_standard_input(buffer, transfer_size(capacity));
+    return delivered > 0 ? static_cast<std::size_t>(delivered) : 0;
+}
+
+std::int32_t write_standard_output(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::int32_t piece = transfer_size(bytes.size());
+        if (const std::int32_t code = host_write_standard_output(bytes.data(), piece); code != 0) {
+            return code;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(piece));
+    }
+    return 0;
+}
+
+void write_standard_error(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::int32_t piece = transfer_size(bytes.size());
+        host_write_standard_error(bytes.data(), piece);
+        bytes.remove_prefix(static_cast<std::size_t>(piece));
+    }
+}
+
+std::string_view system_error_text(std::int32_t code) {
+    return std::strerror(code);
+}
+
+void exit_process(std::int32_t status) {
+    host_exit_process(status);
+}
+
+}  // namespace console_io::os

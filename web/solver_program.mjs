@@ -1,0 +1,249 @@
+// Runs one of the programs of the browser build (planar_solver.wasm or
+// spatial_solver.wasm) in a JavaScript host: a web page or Node.js 20. The
+// module imports nothing, so that it works in both; the host gives the
+// program its standard input, output and error.
+//
+//   import { runProgram, ProgramStopped, stoppedStatus } from "./solver_program.mjs";
+//   const status = await runProgram(wasm, host);
+//
+// wasm: the .wasm file's bytes (ArrayBuffer or a typed array) or a
+//   WebAssembly.Module compiled from them, which may run any number of times.
+//
+// host.readInput(capacity) -> Uint8Array, or a Promise of one: at most
+//   `capacity` bytes of standard input; 0 bytes is the end of input (a failed
+//   read should deliver 0 bytes too, as it does on Linux). The program waits
+//   for a promise without blocking the host: its call stack is put aside and
+//   taken up again when the promise resolves. A promise rejected with a
+//   ProgramStopped ends the program there, as Ctrl+C does at a terminal, and
+//   runProgram resolves with stoppedStatus (130, the status a shell shows for
+//   a program ended by SIGINT). Any other rejection or exception rejects
+//   runProgram.
+// host.writeOutput(bytes: Uint8Array) -> number: writes all bytes to standard
+//   output; returns 0, or the error number of a failed write as the C library
+//   of the build numbers them (errorNumbers below), whose message the program
+//   then reports. The bytes are a view of the program's memory, valid only
+//   during the call: copy them to keep them.
+// host.writeError(bytes: Uint8Array): writes all bytes to standard error, at
+//   once; a view as for writeOutput.
+// host.observe(event), optional: what the program stores, as it stores it,
+//   for a picture of the problem. The values are singles, exact as numbers:
+//     {kind: "demand_point", number, x, y, z, weight}   a point as read, number from 1
+//     {kind: "start_point", x, y, z}
+//     {kind: "iteration", iteration, x, y, z}            the iterate an iteration starts from
+//     {kind: "solve_ended", iterationCount, ending, cycleLength, x, y, z}
+//   ending is "converged", "settled_cycle", "unsettled_cycle" or
+//   "iteration_cap"; cycleLength counts the iterates of a cycle, else 0; z is
+//   0 for the planar program. Observing never changes a byte of the dialogue.
+//
+// runProgram resolves with the exit status as the program passed it: 0 after
+// the last Enter, -1 after an error report (a shell shows 255: status & 255),
+// stoppedStatus after a stop. A fault inside the program (a trap) rejects it.
+
+// The status of a program stopped by the host.
+export const stoppedStatus = 130;
+
+// What readInput rejects with to stop the program.
+export class ProgramStopped extends Error {
+    constructor() {
+        super("stopped");
+        this.name = "ProgramStopped";
+    }
+}
+
+// Error numbers of the build's C library (wasi-libc) for the failures of a
+// write that a host may meet, by the name Node.js and POSIX give them.
+export const errorNumbers = Object.freeze({
+    EACCES: 2,
+    EAGAIN: 6,
+    EBADF: 8,
+    EDQUOT: 19,
+    EFBIG: 22,
+    EINVAL: 28,
+    EIO: 29,
+    ENOSPC: 51,
+    ENXIO: 60,
+    EPERM: 63,
+    EPIPE: 64,
+});
+
+const solveEndings = ["converged", "settled_cycle", "unsettled_cycle", "iteration_cap"];
+
+// The C library's own calls to the system, which the programs reach only to
+// report a fault of the C++ library before it aborts: such a message goes to
+// standard error, anything else fails with "function not implemented".
+const systemCallModule = "wasi_snapshot_preview1";
+const notImplemented = 52;
+const notSeekable = 70;
+
+// Thrown through the program's frames by its exit import.
+class ProgramExit {
+    constructor(status) {
+        this.status = status;
+    }
+}
+
+function isPromise(value) {
+    return value !== null && typeof value === "object" && typeof value.then === "function";
+}
+
+// One run of one program: its instance, the host and a read that waits.
+class ProgramRun {
+    constructor(host) {
+        this.host = host;
+        this.exports = null;
+        this.waitingRead = null;  // the promise of the read that suspended the program
+        this.deliveredBytes = null;  // its bytes, once they came
+    }
+
+    memoryBytes(address, length) {
+        return new Uint8Array(this.exports.memory.buffer, address, length);
+    }
+
+    // Copies a reply of readInput into the program's buffer; returns the count.
+    deliver(bytes, address, capacity) {
+        const reply = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+        if (reply.length > capacity) {
+            throw new RangeError(`readInput delivered ${reply.length} bytes for ${capacity}`);
+        }
+        this.memoryBytes(address, reply.length).set(reply);
+        return reply.length;
+    }
+
+    // The read import. Called again with the same arguments when a suspended
+    // program is taken up again; it then returns the bytes that came.
+    readStandardInput(address, capacity) {
+        const exports = this.exports;
+        if (this.deliveredBytes !== null) {
+            exports.asyncify_stop_rewind();
+            const bytes = this.deliveredBytes;
+            this.deliveredBytes = null;
+            return this.deliver(bytes, address, capacity);
+        }
+        const reply = this.host.readInput(capacity);
+        if (!isPromise(reply)) {
+            return this.deliver(reply, address, capacity);
+        }
+        this.waitingRead = reply;
+        this.startUnwinding();
+        return 0;  // not seen by the program: its frames are being put aside
+    }
+
+    // The suspended call stack goes into the program's own area; its first
+    // two words say where the saved frames go next and where the area ends.
+    startUnwinding() {
+        const area = this.exports.suspended_read_area();
+        const size = this.exports.suspended_read_area_size();
+        const words = new Uint32Array(this.exports.memory.buffer, area, 2);
+        words[0] = area + 8;
+        words[1] = area + size;
+        this.exports.asyncify_start_unwind(area);
+    }
+
+    writeStandardOutput(address, length) {
+        const code = this.host.writeOutput(this.memoryBytes(address, length));
+        return typeof code === "number" ? code : 0;
+    }
+
+    writeStandardError(address, length) {
+        this.host.writeError(this.memoryBytes(address, length));
+    }
+
+    observe(event) {
+        if (typeof this.host.observe === "function") {
+            this.host.observe(event);
+        }
+    }
+
+    // The C library's write, for the C++ library's last message before an
+    // abort: every piece of the scatter list goes to standard error.
+    systemWrite(descriptor, pieces, pieceCount, writtenAddress) {
+        const view = new DataView(this.exports.memory.buffer);
+        let written = 0;
+        for (let i = 0; i < pieceCount; ++i) {
+            const address = view.getUint32(pieces + 8 * i, true);
+            const length = view.getUint32(pieces + 8 * i + 4, true);
+            this.writeStandardError(address, length);
+            written += length;
+        }
+        view.setUint32(writtenAddress, written, true);
+        return 0;
+    }
+
+    imports(module) {
+        const hostImports = {
+            read_standard_input: (address, capacity) => this.readStandardInput(address, capacity),
+            write_standard_output: (address, length) => this.writeStandardOutput(address, length),
+            write_standard_error: (address, length) => this.writeStandardError(address, length),
+            exit_process: (status) => {
+                throw new ProgramExit(status);
+            },
+        };
+        const observationImports = {
+            demand_point_stored: (number, x, y, z, weight) =>
+                this.observe({ kind: "demand_point", number, x, y, z, weight }),
+            start_point_stored: (x, y, z) => this.observe({ kind: "start_point", x, y, z }),
+            iteration_started: (iteration, x, y, z) =>
+                this.observe({ kind: "iteration", iteration, x, y, z }),
+            solve_ended: (iterationCount, ending, cycleLength, x, y, z) =>
+                this.observe({
+                    kind: "solve_ended",
+                    iterationCount,
+                    ending: solveEndings[ending] ?? String(ending),
+                    cycleLength,
+                    x,
+                    y,
+                    z,
+                }),
+        };
+        const systemCalls = {};
+        for (const { module: name, name: call, kind } of WebAssembly.Module.imports(module)) {
+            if (name !== systemCallModule || kind !== "function") {
+                continue;
+            }
+            if (call === "fd_write") {
+                systemCalls[call] = (descriptor, pieces, count, written) =>
+                    this.systemWrite(descriptor, pieces, count, written);
+            } else if (call === "fd_seek") {
+                systemCalls[call] = () => notSeekable;
+            } else {
+                systemCalls[call] = () => notImplemented;
+            }
+        }
+        return {
+            weber_host: hostImports,
+            weber_observation: observationImports,
+            [systemCallModule]: systemCalls,
+        };
+    }
+
+    async run(module) {
+        const instance = await WebAssembly.instantiate(module, this.imports(module));
+        this.exports = instance.exports;
+        try {
+            this.exports._start();
+            while (this.waitingRead !== null) {
+                this.exports.asyncify_stop_unwind();
+                const waitingRead = this.waitingRead;
+                this.waitingRead = null;
+                this.deliveredBytes = await waitingRead;
+                this.exports.asyncify_start_rewind(this.exports.suspended_read_area());
+                this.exports._start();
+            }
+            return 0;  // the program returned from main without ending itself
+        } catch (thrown) {
+            if (thrown instanceof ProgramExit) {
+                return thrown.status;
+            }
+            if (thrown instanceof ProgramStopped) {
+                return stoppedStatus;
+            }
+            throw thrown;
+        }
+    }
+}
+
+// Runs one program to its end; see the top of this file.
+export async function runProgram(wasm, host) {
+    const module = wasm instanceof WebAssembly.Module ? wasm : await WebAssembly.compile(wasm);
+    return new ProgramRun(host).run(module);
+}
