@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <new>
 #include <span>
 #include <vector>
@@ -201,7 +200,8 @@ void solve_against(benchmark::State& state, Floor floor_of) {
     const SolveCase problem = slowly_converging_case(point_count);
     const WeiszfeldSolver weiszfeld(dimension);
     std::int64_t iterations = 0;
-    const std::function<void()> count_iteration = [&iterations] { ++iterations; };
+    const auto count = [&iterations](std::int32_t, const solver::Point&) { ++iterations; };
+    const solver::IterationNotification count_iteration(count);
 
     const std::size_t allocations_before = allocation_count;
     benchmark::DoNotOptimize(weiszfeld.solve(problem.table, problem.start, count_iteration));

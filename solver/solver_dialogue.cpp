@@ -7,6 +7,7 @@
 #include "console_io/console_writer.hpp"
 #include "console_io/run_error.hpp"
 #include "console_io/single_precision.hpp"
+#include "solver/problem_observation.hpp"
 #include "solver/weiszfeld_solver.hpp"
 
 namespace solver {
@@ -47,6 +48,12 @@ const DialogueScript spatial_dialogue = {
 };
 
 namespace {
+
+// The observer is told how a solve ended by these values.
+static_assert(static_cast<int>(SolveEnding::converged) == 0 &&
+              static_cast<int>(SolveEnding::settled_cycle) == 1 &&
+              static_cast<int>(SolveEnding::unsettled_cycle) == 2 &&
+              static_cast<int>(SolveEnding::iteration_cap) == 3);
 
 using console_io::ConsoleReader;
 using console_io::ConsoleWriter;
@@ -128,6 +135,8 @@ void read_demand_point(Console& console, const DialogueScript& script, std::int3
     }
     console.writer.write_record({script.weight_prompt, number, script.prompt_end});
     console.read_one_real(point.weight);
+    observation::demand_point_stored(number, point.coordinates[0], point.coordinates[1],
+                                     point.coordinates[2], point.weight);
     if (script.empty_record_after_each_point) {
         console.write_empty_record();
     }
@@ -160,6 +169,7 @@ Point read_start_point(Console& console, const DialogueScript& script) {
             console.read_one_real(start[k]);
         }
     }
+    observation::start_point_stored(start[0], start[1], start[2]);
     return start;
 }
 
@@ -190,11 +200,17 @@ void run_dialogue(const DialogueScript& script, ConsoleWriter& writer, ConsoleRe
     const DemandTable table = read_demand_table(console, script);
     const Point start = read_start_point(console, script);
 
-    std::function<void()> on_iteration;
-    if (script.empty_record_per_iteration) {
-        on_iteration = [&console] { console.write_empty_record(); };
-    }
-    const SolveResult result = WeiszfeldSolver(script.dimension).solve(table, start, on_iteration);
+    const auto on_iteration = [&console, &script](std::int32_t iteration, const Point& from) {
+        observation::iteration_started(iteration, from[0], from[1], from[2]);
+        if (script.empty_record_per_iteration) {
+            console.write_empty_record();
+        }
+    };
+    const SolveResult result =
+        WeiszfeldSolver(script.dimension).solve(table, start, IterationNotification(on_iteration));
+    observation::solve_ended(result.iteration_count, static_cast<std::int32_t>(result.ending),
+                             result.cycle_length, result.point[0], result.point[1],
+                             result.point[2]);
 
     write_report(console, script, result);
     console.write_text("Press enter to exit the program.");

@@ -200,7 +200,7 @@ WeiszfeldSolver::WeiszfeldSolver(int dimension) : dimension_(dimension) {
 }
 
 SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
-                                   const std::function<void()>& on_iteration) const {
+                                   IterationNotification on_iteration) const {
     const std::span<const DemandPoint> points = used_points(table);
     const auto dimension = static_cast<std::size_t>(dimension_);
     const WidePoints wide_points = widened(points);
@@ -211,9 +211,7 @@ SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
     // first iteration always runs: before it there is no movement to test.
     for (;;) {
         ++iteration_count;
-        if (on_iteration) {
-            on_iteration();
-        }
+        on_iteration(iteration_count, current);
         history.record(current);
         const Point next = next_iterate(wide_points, dimension, current);
 

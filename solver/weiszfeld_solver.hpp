@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <functional>
 
 namespace solver {
 
@@ -51,6 +50,34 @@ struct SolveResult {
     std::int32_t cycle_length = 0;
 };
 
+// What a solve calls at the start of every iteration: a reference to a
+// callable `(std::int32_t iteration, const Point& from)` that the caller keeps
+// alive for the whole solve, given the iteration's number, counted from 1, and
+// the iterate the iteration starts from. It holds two pointers and allocates
+// nothing; the default one calls nothing.
+class IterationNotification {
+  public:
+    IterationNotification() = default;
+    template <typename Callable>
+    explicit IterationNotification(const Callable& callable)
+        : callable_(&callable), call_(&call<Callable>) {}
+
+    void operator()(std::int32_t iteration, const Point& from) const {
+        if (call_ != nullptr) {
+            call_(callable_, iteration, from);
+        }
+    }
+
+  private:
+    template <typename Callable>
+    static void call(const void* callable, std::int32_t iteration, const Point& from) {
+        (*static_cast<const Callable*>(callable))(iteration, from);
+    }
+
+    const void* callable_ = nullptr;
+    void (*call_)(const void* callable, std::int32_t iteration, const Point& from) = nullptr;
+};
+
 class WeiszfeldSolver {
   public:
     // Ends an iterate that neither stands still nor repeats, as with negative
@@ -63,10 +90,10 @@ class WeiszfeldSolver {
     explicit WeiszfeldSolver(int dimension);
 
     // Iterates from `start` until the iterate stops moving (or repeats, or the
-    // cap is reached). `on_iteration`, when set, is called at the start of
-    // every iteration, after the count has been increased.
+    // cap is reached). `on_iteration` is called at the start of every
+    // iteration, after the count has been increased.
     SolveResult solve(const DemandTable& table, const Point& start,
-                      const std::function<void()>& on_iteration) const;
+                      IterationNotification on_iteration = {}) const;
 
   private:
     int dimension_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -56,12 +57,52 @@ std::string bit_patterns(const Point& point, int dimension) {
     return text;
 }
 
-// Solves and checks that the notification came once per iteration counted.
+// Solves and checks the notifications and the ending's records: one
+// notification per iteration counted, numbered from 1, each with the iterate
+// the iteration starts from, the start point first. A cycle's length counts
+// the iterates from the repeated one, which is the result; a solve that did
+// not end in a cycle has a cycle length of 0, and one that converged ends
+// within the tolerance of the iterate its last iteration started from.
 SolveResult solve(int dimension, const DemandTable& table, const Point& start) {
-    std::int32_t notifications = 0;
+    std::vector<Point> starts;
+    std::int32_t numbering_errors = 0;
+    const auto record_start = [&](std::int32_t iteration, const Point& from) {
+        starts.push_back(from);
+        numbering_errors += iteration == static_cast<std::int32_t>(starts.size()) ? 0 : 1;
+    };
     const SolveResult result =
-        WeiszfeldSolver(dimension).solve(table, start, [&notifications] { ++notifications; });
-    EXPECT_EQ(notifications, result.iteration_count);
+        WeiszfeldSolver(dimension).solve(table, start, IterationNotification(record_start));
+    EXPECT_EQ(numbering_errors, 0);
+    EXPECT_EQ(static_cast<std::int32_t>(starts.size()), result.iteration_count);
+    if (starts.empty()) {
+        ADD_FAILURE() << "no iteration was notified";
+        return result;
+    }
+    EXPECT_EQ(bit_patterns(starts.front(), 3), bit_patterns(start, 3));
+    switch (result.ending) {
+        case SolveEnding::settled_cycle:
+        case SolveEnding::unsettled_cycle:
+            EXPECT_GE(result.cycle_length, 1);
+            EXPECT_LE(result.cycle_length, result.iteration_count);
+            if (result.cycle_length >= 1 && result.cycle_length <= result.iteration_count) {
+                const Point& repeated =
+                    starts[static_cast<std::size_t>(result.iteration_count - result.cycle_length)];
+                EXPECT_EQ(bit_patterns(result.point, dimension), bit_patterns(repeated, dimension));
+            }
+            break;
+        case SolveEnding::converged:
+            EXPECT_EQ(result.cycle_length, 0);
+            for (std::size_t k = 0; k < static_cast<std::size_t>(dimension); ++k) {
+                const double movement = std::fabs(static_cast<double>(result.point[k]) -
+                                                  static_cast<double>(starts.back()[k]));
+                EXPECT_FALSE(movement > static_cast<double>(tolerance)) << "coordinate " << k;
+            }
+            break;
+        case SolveEnding::iteration_cap:
+            EXPECT_EQ(result.cycle_length, 0);
+            EXPECT_EQ(result.iteration_count, WeiszfeldSolver::max_iterations);
+            break;
+    }
     return result;
 }
 
