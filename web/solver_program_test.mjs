@@ -1,0 +1,272 @@
+// Tests of the loader and the Node.js runner with the programs of the browser
+// build, each against the Linux program of a native build on the same bytes:
+//
+//   SOLVER_BROWSER_PROGRAMS=build-wasm SOLVER_NATIVE_PROGRAMS=build \
+//       node web/solver_program_test.mjs
+//
+// A web page hands a program its input a line at a time, when a person has
+// typed it; these tests do the same with delayed promises, stop a program in
+// a read, read what the program reports of the problem, make a write fail and
+// feed a line larger than the program's memory.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "./solver_program.mjs";
+
+const browserPrograms = process.env.SOLVER_BROWSER_PROGRAMS;
+const nativePrograms = process.env.SOLVER_NATIVE_PROGRAMS;
+assert.ok(browserPrograms && nativePrograms,
+    "SOLVER_BROWSER_PROGRAMS and SOLVER_NATIVE_PROGRAMS name the two builds' directories");
+const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), "run_in_node.mjs");
+
+const modules = new Map();
+function programModule(program) {
+    if (!modules.has(program)) {
+        const bytes = fs.readFileSync(path.join(browserPrograms, `${program}.wasm`));
+        modules.set(program, new WebAssembly.Module(bytes));
+    }
+    return modules.get(program);
+}
+
+// The Linux program's bytes and status for `input`; `shellRedirection`, when
+// given, is applied to its standard output by the shell.
+function nativeRun(program, input, shellRedirection = "") {
+    const command = `exec "${path.join(nativePrograms, program)}" ${shellRedirection}`;
+    const result = spawnSync("sh", ["-c", command], { input, maxBuffer: 1 << 30 });
+    return { output: result.stdout, error: result.stderr, status: result.status };
+}
+
+function concatenated(pieces) {
+    return Buffer.concat(pieces.map((piece) => Buffer.from(piece)));
+}
+
+// A host that collects the program's output and error, and answers each read
+// with the next of `lines` after `delay` milliseconds, as a person types them.
+// `atEachRead` sees the output written so far whenever the program reads.
+function typingHost(lines, { delay = 5, atEachRead = () => {}, writeOutput } = {}) {
+    const output = [];
+    const error = [];
+    const events = [];
+    let next = 0;
+    return {
+        output,
+        error,
+        events,
+        readInput(capacity) {
+            atEachRead(concatenated(output), next);
+            const line = next < lines.length ? Buffer.from(lines[next++]) : Buffer.alloc(0);
+            assert.ok(line.length <= capacity);
+            return new Promise((resolve) => setTimeout(() => resolve(line), delay));
+        },
+        writeOutput(bytes) {
+            output.push(Uint8Array.from(bytes));
+            return writeOutput ? writeOutput(bytes) : 0;
+        },
+        writeError(bytes) {
+            error.push(Uint8Array.from(bytes));
+        },
+        observe(event) {
+            events.push(event);
+        },
+    };
+}
+
+function asTyped(lines) {
+    return lines.map((line) => `${line}\n`);
+}
+
+const planarLines = asTyped(["3", "0", "0", "1", "4", "0", "2", "0", "3", "1.5", "1", "1", ""]);
+const spatialLines = asTyped(["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""]);
+
+test("a session typed line by line, each line late, gives the Linux program's bytes", async () => {
+    for (const [program, lines] of [["planar_solver", planarLines], ["spatial_solver", spatialLines]]) {
+        const expected = nativeRun(program, lines.join(""));
+        // The program waits with everything written that comes before the
+        // line it waits for: what the Linux program writes before it meets
+        // the end of input after the lines given so far.
+        const host = typingHost(lines, {
+            atEachRead(outputSoFar, linesGiven) {
+                const writtenBefore = nativeRun(program, lines.slice(0, linesGiven).join("")).output;
+                assert.deepEqual(outputSoFar, writtenBefore, `${program}, read ${linesGiven + 1}`);
+            },
+        });
+        const status = await runProgram(programModule(program), host);
+        assert.deepEqual(concatenated(host.output), expected.output, program);
+        assert.deepEqual(concatenated(host.error), expected.error, program);
+        assert.equal(status & 255, expected.status, program);
+        assert.equal(status, 0, program);
+    }
+});
+
+test("a read that is answered at once and one that waits give the same bytes", async () => {
+    const lines = planarLines;
+    const waiting = typingHost(lines);
+    await runProgram(programModule("planar_solver"), waiting);
+    let next = 0;
+    const immediate = typingHost(lines);
+    immediate.readInput = () => Buffer.from(next < lines.length ? lines[next++] : "");
+    await runProgram(programModule("planar_solver"), immediate);
+    assert.deepEqual(concatenated(immediate.output), concatenated(waiting.output));
+});
+
+test("the end of input, an illegal character and the last line without its line feed", async () => {
+    const cases = [
+        ["planar_solver", []],
+        ["planar_solver", asTyped(["2", "1", "1x"])],
+        ["spatial_solver", asTyped(["0", "1 2"])],
+        ["spatial_solver", [...asTyped(["0", "1 2 3"]), "4"]],
+    ];
+    for (const [program, lines] of cases) {
+        const expected = nativeRun(program, lines.join(""));
+        const host = typingHost(lines, { delay: 0 });
+        const status = await runProgram(programModule(program), host);
+        assert.deepEqual(concatenated(host.output), expected.output, `${program} ${lines}`);
+        assert.deepEqual(concatenated(host.error), expected.error, `${program} ${lines}`);
+        assert.equal(status, -1, `${program} ${lines}`);
+        assert.equal(status & 255, expected.status);
+    }
+});
+
+test("a read rejected with ProgramStopped ends the program with the stopped status", async () => {
+    const lines = planarLines.slice(0, 3);
+    const host = typingHost(lines);
+    const readLine = host.readInput.bind(host);
+    let reads = 0;
+    host.readInput = (capacity) =>
+        ++reads <= lines.length ? readLine(capacity) : Promise.reject(new ProgramStopped());
+    const status = await runProgram(programModule("planar_solver"), host);
+    assert.equal(status, stoppedStatus);
+    assert.equal(reads, lines.length + 1);
+    const expectedSoFar = nativeRun("planar_solver", lines.join("")).output;
+    // What the Linux program wrote before it met the end of input, the
+    // stopped one wrote before it was stopped; nothing followed.
+    assert.deepEqual(concatenated(host.output), expectedSoFar);
+    assert.deepEqual(concatenated(host.error), Buffer.alloc(0));
+});
+
+test("any other failure of a read rejects the run", async () => {
+    const host = typingHost([]);
+    host.readInput = () => Promise.reject(new TypeError("the page went away"));
+    await assert.rejects(runProgram(programModule("planar_solver"), host), TypeError);
+});
+
+test("a failed write gives the report the Linux program gives for the same error", async () => {
+    const cases = [
+        [errorNumbers.ENOSPC, ">/dev/full"],
+        [errorNumbers.EBADF, ">&-"],
+    ];
+    for (const [program, lines] of [["planar_solver", planarLines], ["spatial_solver", spatialLines]]) {
+        for (const [code, redirection] of cases) {
+            const expected = nativeRun(program, lines.join(""), redirection);
+            const host = typingHost(lines, { delay: 0, writeOutput: () => code });
+            const status = await runProgram(programModule(program), host);
+            assert.deepEqual(concatenated(host.error).toString(), expected.error.toString());
+            assert.equal(status & 255, expected.status);
+            assert.equal(host.output.length, 1, "nothing is written after the failed write");
+        }
+    }
+});
+
+// The single nearest a number, as the programs store a value typed for it.
+const asSingle = Math.fround;
+
+test("the planar program reports the problem as it stores it", async () => {
+    const lines = asTyped(["3", "0.1", "0", "1", "4", "0", "2", "0", "3", "1e-1", "1", "1", ""]);
+    const host = typingHost(lines, { delay: 0 });
+    await runProgram(programModule("planar_solver"), host);
+    const events = host.events;
+    assert.deepEqual(events.slice(0, 4), [
+        { kind: "demand_point", number: 1, x: asSingle(0.1), y: 0, z: 0, weight: 1 },
+        { kind: "demand_point", number: 2, x: 4, y: 0, z: 0, weight: 2 },
+        { kind: "demand_point", number: 3, x: 0, y: 3, z: 0, weight: asSingle(0.1) },
+        { kind: "start_point", x: 1, y: 1, z: 0 },
+    ]);
+    const iterations = events.slice(4, -1);
+    const ended = events.at(-1);
+    assert.equal(ended.kind, "solve_ended");
+    assert.equal(ended.ending, "converged");
+    assert.equal(ended.cycleLength, 0);
+    assert.equal(iterations.length, ended.iterationCount);
+    iterations.forEach((event, i) => {
+        assert.equal(event.kind, "iteration");
+        assert.equal(event.iteration, i + 1);
+        assert.equal(event.z, 0);
+    });
+    assert.deepEqual([iterations[0].x, iterations[0].y], [1, 1]);
+    // The count and the point are those of the report.
+    const report = concatenated(host.output).toString();
+    assert.match(report, new RegExp(` Problem converged in +${ended.iterationCount} iterations\\.`));
+    for (const value of [ended.x, ended.y]) {
+        assert.equal(asSingle(value), value, "a stored single");
+    }
+    assert.ok(Math.abs(ended.x - 4) < 1e-3 && Math.abs(ended.y) < 1e-3,
+        "the weight 2 of (4, 0) outweighs the other two");
+});
+
+test("the spatial program reports its third coordinate", async () => {
+    const host = typingHost(spatialLines, { delay: 0 });
+    await runProgram(programModule("spatial_solver"), host);
+    assert.deepEqual(host.events.slice(0, 3), [
+        { kind: "demand_point", number: 1, x: 1, y: 2, z: 3, weight: 1 },
+        { kind: "demand_point", number: 2, x: -1, y: 0, z: 2, weight: 2 },
+        { kind: "start_point", x: 1, y: 1, z: 1 },
+    ]);
+    assert.deepEqual(host.events.at(-1).kind, "solve_ended");
+});
+
+// The runner as a command, with input from a file, against the Linux program.
+function runnerAgainstNative(program, inputPath) {
+    const expected = spawnSync(path.join(nativePrograms, program), [],
+        { stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"], maxBuffer: 1 << 30 });
+    const actual = spawnSync(process.execPath, [runner, path.join(browserPrograms, `${program}.wasm`)],
+        { stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"], maxBuffer: 1 << 30 });
+    return { expected, actual };
+}
+
+test("the runner gives a session from a file byte for byte, with the status", () => {
+    const directory = fs.mkdtempSync("/tmp/solver_program_test_");
+    try {
+        const cases = [
+            ["planar_solver", planarLines.join("")],
+            ["spatial_solver", spatialLines.join("")],
+            ["planar_solver", "1\n1;2\n"],
+        ];
+        for (const [program, input] of cases) {
+            const inputPath = path.join(directory, "input");
+            fs.writeFileSync(inputPath, input);
+            const { expected, actual } = runnerAgainstNative(program, inputPath);
+            assert.deepEqual(actual.stdout, expected.stdout, input);
+            assert.deepEqual(actual.stderr, expected.stderr, input);
+            assert.equal(actual.status, expected.status, input);
+        }
+    } finally {
+        fs.rmSync(directory, { recursive: true });
+    }
+});
+
+test("a line of 300 MB gives the allocation report after the greeting", () => {
+    const directory = fs.mkdtempSync("/tmp/solver_program_test_");
+    try {
+        const inputPath = path.join(directory, "input");
+        const file = fs.openSync(inputPath, "w");
+        const piece = Buffer.alloc(1 << 20, "7");
+        for (let i = 0; i < 300; ++i) {
+            fs.writeSync(file, piece);
+        }
+        fs.writeSync(file, "\n");
+        fs.closeSync(file);
+        const actual = spawnSync(process.execPath,
+            [runner, path.join(browserPrograms, "planar_solver.wasm")],
+            { stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"] });
+        const greeting = nativeRun("planar_solver", "").output;
+        assert.deepEqual(actual.stdout, greeting);
+        assert.equal(actual.stderr.toString(),
+            "? FORTRAN Runtime Error:\n? Buffer allocation failed\n? READ(UNIT=*,...\n");
+        assert.equal(actual.status, 255);
+    } finally {
+        fs.rmSync(directory, { recursive: true });
+    }
+});
