@@ -1,18 +1,37 @@
 // Whole runs of the programs: a scripted session with 100 demand points piped
-// into a fresh process, wall time per run, next to a minimal program that reads
-// the same input and writes as many bytes in as many writes. The minimal
-// program is static and does nothing else, so the difference is what the
-// programs add to what the operating system asks of any run: their work, and,
-// as the build links them, the dynamic loader with the shared C++ runtime.
-// The statically linked copies of the programs show the second part apart.
+// into a fresh process, wall time per run. In one benchmark per
+// program, every contestant runs once per iteration, in turn:
+//
+//   build         the build tree's program, linked as the build links it
+//   build_static  the same sources linked statically
+//   deb           the Debian package's program, unpacked (hardened, full RELRO)
+//   tarball       the tarball's statically linked program, unpacked
+//   dynamic_c     a C program that makes the same reads and writes and nothing
+//                 else, linked dynamically against the C library alone, with the
+//                 Debian package's hardening: the floor of a dynamic program
+//   static_floor  the same C program linked statically: the floor of any run
+//
+// The packages' programs take part when their folders are given:
+//
+//   SOLVER_BENCH_DEB_PROGRAMS=DIR      DIR holds planar_solver and spatial_solver
+//                                      from the .deb (dpkg-deb -x, then usr/bin)
+//   SOLVER_BENCH_TARBALL_PROGRAMS=DIR  the same from the unpacked tarball (bin)
+//
+// A busy spell of the machine falls on every contestant of an iteration alike,
+// so the medians of the iterations' ratios hold where the times do not. After
+// the table, the ratios that have goals are printed next to their goals.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -55,11 +74,17 @@ void check(bool succeeded, const char* what) {
     }
 }
 
+// What one run of a child process gave.
+struct RunResult {
+    std::string output;    // its standard output, when kept
+    double seconds = 0.0;  // from before the spawn to after the wait
+};
+
 // Runs `arguments` as a child process with `input` on a pipe as its standard
 // input and its standard output into a pipe (whose bytes are returned) or to
 // /dev/null, and returns once it has ended with exit status 0.
-std::string run(const std::vector<std::string>& arguments, std::string_view input,
-                bool keep_output) {
+RunResult run(const std::vector<std::string>& arguments, std::string_view input, bool keep_output) {
+    const auto start = std::chrono::steady_clock::now();
     int input_pipe[2];
     int output_pipe[2];
     check(::pipe2(input_pipe, O_CLOEXEC) == 0, "pipe");
@@ -91,17 +116,19 @@ std::string run(const std::vector<std::string>& arguments, std::string_view inpu
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
     ::close(input_pipe[1]);
-    std::string output;
+    RunResult result;
     char chunk[4096];
     while (const ssize_t count = ::read(output_pipe[0], chunk, sizeof chunk)) {
         check(count > 0, "read from the child");
-        output.append(chunk, static_cast<std::size_t>(count));
+        result.output.append(chunk, static_cast<std::size_t>(count));
     }
     ::close(output_pipe[0]);
     int status = 0;
     check(::waitpid(child, &status, 0) == child, "waitpid");
+    const auto stop = std::chrono::steady_clock::now();
     check(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the child did not end with status 0");
-    return output;
+    result.seconds = std::chrono::duration<double>(stop - start).count();
+    return result;
 }
 
 // What a run writes: its bytes, and the writes they take. The writer delivers
@@ -126,33 +153,179 @@ OutputShape shape_of(std::string_view output) {
     return shape;
 }
 
+// One program that takes part, the command that runs it, and whether it is one
+// of the floors, which write blanks instead of the session's output.
+struct Contestant {
+    std::string name;
+    std::vector<std::string> command;
+    bool is_floor = false;
+};
+
+// A ratio of two contestants' times that the benchmark reports, with the goal
+// set for it (0 for none).
+struct Comparison {
+    std::string subject;
+    std::string baseline;
+    double goal = 0.0;
+};
+
+std::string ratio_name(const Comparison& comparison) {
+    return comparison.subject + "/" + comparison.baseline;
+}
+
+const std::vector<Comparison> comparisons = {
+    {"build", "dynamic_c"},           {"deb", "dynamic_c", 1.1},
+    {"build_static", "static_floor"}, {"tarball", "static_floor", 1.05},
+    {"dynamic_c", "static_floor"},
+};
+
+// The folder named by the environment variable, or "" when it is not set.
+std::string folder_from_environment(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+struct Programs {
+    const char* dynamic_build;
+    const char* static_build;
+    const char* file_name;
+    int dimension;
+};
+
+std::vector<Contestant> contestants_for(const Programs& programs, const OutputShape& shape) {
+    std::vector<Contestant> contestants = {{"build", {programs.dynamic_build}},
+                                           {"build_static", {programs.static_build}}};
+    const std::string deb = folder_from_environment("SOLVER_BENCH_DEB_PROGRAMS");
+    if (!deb.empty()) {
+        contestants.push_back({"deb", {deb + "/" + programs.file_name}});
+    }
+    const std::string tarball = folder_from_environment("SOLVER_BENCH_TARBALL_PROGRAMS");
+    if (!tarball.empty()) {
+        contestants.push_back({"tarball", {tarball + "/" + programs.file_name}});
+    }
+    const std::string bytes = std::to_string(shape.bytes);
+    const std::string writes = std::to_string(shape.writes);
+    contestants.push_back({"dynamic_c", {MINIMAL_PROGRAM_DYNAMIC, bytes, writes}, true});
+    contestants.push_back({"static_floor", {MINIMAL_PROGRAM, bytes, writes}, true});
+    return contestants;
+}
+
 constexpr int session_points = 100;
 
-void program_against_minimal_program(benchmark::State& state, const char* program, int dimension) {
+// Each iteration runs every contestant once, starting one further along the
+// list each time, so that none always follows the same one. The counters are
+// each contestant's median time and the median over the iterations of each
+// comparison's ratio. (Peak memory is left to GNU time, whose small process
+// forks the child: a child spawned from this process would count the
+// benchmark's own resident pages in its peak.)
+void whole_session(benchmark::State& state, const Programs programs) {
     try {
-        const std::string input = session_input(dimension, session_points);
-        const OutputShape shape = shape_of(run({program}, input, true));
-        const std::vector<std::string> minimal = {MINIMAL_PROGRAM, std::to_string(shape.bytes),
-                                                  std::to_string(shape.writes)};
-        bench::measure_against_baseline(
-            state, {"run", 1.0}, [&] { run({program}, input, false); },
-            [&] { run(minimal, input, false); });
-        state.counters["bytes_written"] = static_cast<double>(shape.bytes);
-        state.counters["writes"] = static_cast<double>(shape.writes);
+        const std::string input = session_input(programs.dimension, session_points);
+        const std::string output = run({programs.dynamic_build}, input, true).output;
+        const std::vector<Contestant> contestants = contestants_for(programs, shape_of(output));
+        std::map<std::string, const Contestant*> by_name;
+        for (const Contestant& contestant : contestants) {
+            // Every program measured does the same work: it writes the same bytes.
+            check(contestant.is_floor || run(contestant.command, input, true).output == output,
+                  "a program's output differs from the build's");
+            by_name[contestant.name] = &contestant;
+        }
+        std::map<std::string, std::vector<double>> seconds;
+        std::map<std::string, std::vector<double>> ratios;
+        std::size_t first = 0;
+        for (auto _ : state) {
+            std::map<std::string, double> sample;
+            for (std::size_t k = 0; k < contestants.size(); ++k) {
+                const Contestant& contestant = contestants[(first + k) % contestants.size()];
+                const RunResult result = run(contestant.command, input, false);
+                sample[contestant.name] = result.seconds;
+                seconds[contestant.name].push_back(result.seconds);
+            }
+            first = (first + 1) % contestants.size();
+            state.SetIterationTime(sample["build"]);
+            for (const Comparison& comparison : comparisons) {
+                if (by_name.contains(comparison.subject) && by_name.contains(comparison.baseline)) {
+                    ratios[ratio_name(comparison)].push_back(sample[comparison.subject] /
+                                                             sample[comparison.baseline]);
+                }
+            }
+        }
+        for (const auto& [name, values] : seconds) {
+            state.counters[name] = bench::median(values);
+        }
+        for (const auto& [name, values] : ratios) {
+            state.counters[name] = bench::median(values);
+        }
+        state.counters["bytes_written"] = static_cast<double>(shape_of(output).bytes);
+        state.counters["writes"] = static_cast<double>(shape_of(output).writes);
     } catch (const std::exception& failure) {
         state.SkipWithError(failure.what());
     }
 }
 
-BENCHMARK_CAPTURE(program_against_minimal_program, planar_solver, PLANAR_SOLVER, 2)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(program_against_minimal_program, planar_solver_static, PLANAR_SOLVER_STATIC, 2)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(program_against_minimal_program, spatial_solver, SPATIAL_SOLVER, 3)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(program_against_minimal_program, spatial_solver_static, SPATIAL_SOLVER_STATIC, 3)
-    ->UseManualTime();
+// The console's table, then, for each program, the ratios that have a goal
+// next to the goal, from the median of the repetitions where there are
+// several. A benchmark that failed makes the program's exit status 1.
+class ReporterWithGoals : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            failed_ = failed_ || run.error_occurred;
+            const bool is_median =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || is_median)) {
+                counters_by_benchmark_[run.run_name.function_name] = run.counters;
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatios of the median times with a goal:\n");
+        for (const auto& [benchmark_name, counters] : counters_by_benchmark_) {
+            for (const Comparison& comparison : comparisons) {
+                if (comparison.goal == 0.0) {
+                    continue;
+                }
+                const auto ratio = counters.find(ratio_name(comparison));
+                if (ratio == counters.end()) {
+                    std::printf("  %-40s %-26s not measured: its programs were not given\n",
+                                benchmark_name.c_str(), ratio_name(comparison).c_str());
+                } else {
+                    std::printf("  %-40s %-26s %6.3f (goal %.2f or less)\n", benchmark_name.c_str(),
+                                ratio_name(comparison).c_str(), ratio->second.value,
+                                comparison.goal);
+                }
+            }
+        }
+        std::fflush(stdout);
+    }
+
+    // Whether a benchmark could not run a contestant, or found its output wrong.
+    bool failed() const { return failed_; }
+
+  private:
+    std::map<std::string, benchmark::UserCounters> counters_by_benchmark_;
+    bool failed_ = false;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RegisterBenchmark("whole_session/planar_solver", whole_session,
+                                 Programs{PLANAR_SOLVER, PLANAR_SOLVER_STATIC, "planar_solver", 2})
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(
+        "whole_session/spatial_solver", whole_session,
+        Programs{SPATIAL_SOLVER, SPATIAL_SOLVER_STATIC, "spatial_solver", 3})
+        ->UseManualTime();
+    ReporterWithGoals reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.failed() ? 1 : 0;
+}
