@@ -8,7 +8,7 @@ markers and how a block is read are described in docs/development.md, under
 naming the document, the line, and both texts.
 
 Usage: check_document_examples.py --programs DIR [--source DIR]
-           [--address-sanitizer] DOCUMENT...
+           [--address-sanitizer] [--windows-programs DIR] DOCUMENT...
 """
 
 import argparse
@@ -141,7 +141,7 @@ def read_table(lines, start, marker_number, command, column):
     return Table(marker_number, command, column, rows), index
 
 
-def read_examples(lines, address_sanitizer):
+def read_examples(lines, address_sanitizer, windows_programs):
     examples = Examples()
     index = 0
     while index < len(lines):
@@ -166,7 +166,9 @@ def read_examples(lines, address_sanitizer):
             examples.not_run.append((marker_number, detail[len(": not run:"):].strip()))
         elif detail == ": not under AddressSanitizer" and address_sanitizer:
             examples.not_run.append((marker_number, "not under AddressSanitizer"))
-        elif detail in ("", ": not under AddressSanitizer"):
+        elif detail == ": under Wine" and not windows_programs:
+            examples.not_run.append((marker_number, "under Wine, and no Windows programs were given"))
+        elif detail in ("", ": not under AddressSanitizer", ": under Wine"):
             read_session(body, examples.commands)
             examples.blocks_run += 1
         else:
@@ -191,13 +193,17 @@ def environment_for(programs):
     return environment
 
 
-def prepare_scratch(scratch, programs, source):
+def prepare_scratch(scratch, programs, source, windows_programs):
     os.symlink(programs, os.path.join(scratch, "build"))
     if source:
         os.symlink(os.path.join(source, "docs"), os.path.join(scratch, "docs"))
+    if windows_programs:
+        # As in the folder of the unpacked zip: the programs beside the files.
+        for name in PROGRAM_NAMES:
+            os.symlink(os.path.join(windows_programs, name + ".exe"), os.path.join(scratch, name + ".exe"))
 
 
-def find_typed_lines(command, programs, source):
+def find_typed_lines(command, programs, source, windows_programs):
     """For a session at a terminal, the lines typed, read from the document
     where the program waited for them, and the transcript up to the last of
     them. Runs the program with the first k typed lines and then the end of
@@ -205,7 +211,7 @@ def find_typed_lines(command, programs, source):
     line k + 1, which the document must show next."""
     transcript = []
     with tempfile.TemporaryDirectory() as scratch:
-        prepare_scratch(scratch, programs, source)
+        prepare_scratch(scratch, programs, source, windows_programs)
         for _ in range(MOST_TYPED_LINES):
             typed_input = "".join(line + "\n" for line in command.typed).encode()
             run = subprocess.run(["bash", "-c", command.text], input=typed_input, capture_output=True,
@@ -252,11 +258,11 @@ def build_script(examples, scratch):
     return "\n".join(parts) + "\n"
 
 
-def run_script(examples, programs, source):
+def run_script(examples, programs, source, windows_programs):
     """Runs every command and row of one document in one Bash script; returns
     the output of each, in order."""
     with tempfile.TemporaryDirectory() as scratch:
-        prepare_scratch(scratch, programs, source)
+        prepare_scratch(scratch, programs, source, windows_programs)
         script = build_script(examples, scratch)
         run = subprocess.run(["bash", "-c", script], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              cwd=scratch, env=environment_for(programs), timeout=SCRIPT_TIMEOUT_SECONDS)
@@ -285,16 +291,16 @@ def compare(document, first_line_number, expected, actual, failures):
             return
 
 
-def check_document(document, programs, source, address_sanitizer):
+def check_document(document, programs, source, address_sanitizer, windows_programs):
     with open(document, encoding="utf-8") as file:
         lines = file.read().split("\n")
-    examples = read_examples(lines, address_sanitizer)
+    examples = read_examples(lines, address_sanitizer, windows_programs)
     if not examples.commands and not examples.tables:
         raise ValueError("no example is marked to be run")
     for command in examples.commands:
         if TERMINAL_COMMAND.match(command.text):
-            find_typed_lines(command, programs, source)
-    outputs = run_script(examples, programs, source)
+            find_typed_lines(command, programs, source, windows_programs)
+    outputs = run_script(examples, programs, source, windows_programs)
     failures = []
     for index, command in enumerate(examples.commands):
         actual = output_lines(outputs.get(index, b""))
@@ -332,10 +338,13 @@ def main():
     parser.add_argument("--source", help="the source tree, whose docs/ the examples may use")
     parser.add_argument("--address-sanitizer", action="store_true",
                         help="the programs are built with AddressSanitizer")
+    parser.add_argument("--windows-programs",
+                        help="the directory of the Windows programs, for the examples under Wine")
     parser.add_argument("documents", nargs="+")
     arguments = parser.parse_args()
     programs = os.path.realpath(arguments.programs)
     source = os.path.realpath(arguments.source) if arguments.source else None
+    windows_programs = os.path.realpath(arguments.windows_programs) if arguments.windows_programs else None
     for name in PROGRAM_NAMES:
         if not os.access(os.path.join(programs, name), os.X_OK):
             print(f"no program {name} in {programs}", file=sys.stderr)
@@ -343,7 +352,8 @@ def main():
     failures = []
     for document in arguments.documents:
         try:
-            failures += check_document(document, programs, source, arguments.address_sanitizer)
+            failures += check_document(document, programs, source, arguments.address_sanitizer,
+                                       windows_programs)
         except ValueError as error:
             failures.append(f"{document}: {error}")
     for failure in failures:
