@@ -54,7 +54,7 @@ class Command:
 class Table:
     number: int  # the document's line of the marker
     command: str
-    compared_column: int  # from 1
+    compared_columns: list  # from 1: the command prints one line for each
     rows: list  # of (line number, [cell values])
 
 
@@ -129,7 +129,7 @@ def read_session(body, commands):
         commands.append(Command(first.number, text, expected))
 
 
-def read_table(lines, start, marker_number, command, column):
+def read_table(lines, start, marker_number, command, columns):
     index = start
     if index + 1 >= len(lines) or not re.match(r"^\s*\|[-| :]+\|\s*$", lines[index + 1]):
         raise ValueError(f"line {marker_number}: the marker is not followed by a table")
@@ -138,7 +138,7 @@ def read_table(lines, start, marker_number, command, column):
     while index < len(lines) and lines[index].strip().startswith("|"):
         rows.append((index + 1, [decode_cell(cell) for cell in split_table_row(lines[index])]))
         index += 1
-    return Table(marker_number, command, column, rows), index
+    return Table(marker_number, command, columns, rows), index
 
 
 def read_examples(lines, address_sanitizer, windows_programs):
@@ -153,10 +153,11 @@ def read_examples(lines, address_sanitizer, windows_programs):
         detail = marker.group(1).strip()
         index += 1
         if detail.startswith("table:"):
-            command, separator, column = detail[len("table:"):].rpartition("=>")
-            if not separator or not column.strip().isdigit():
-                raise ValueError(f"line {marker_number}: a table marker needs `=> COLUMN`")
-            table, index = read_table(lines, index, marker_number, command.strip(), int(column))
+            command, separator, columns = detail[len("table:"):].rpartition("=>")
+            if not separator or not all(column.isdigit() for column in columns.split()) or not columns.split():
+                raise ValueError(f"line {marker_number}: a table marker needs `=> COLUMN...`")
+            table, index = read_table(lines, index, marker_number, command.strip(),
+                                      [int(column) for column in columns.split()])
             examples.tables.append(table)
             continue
         if index >= len(lines) or not FENCE.match(lines[index]):
@@ -316,10 +317,10 @@ def check_document(document, programs, source, address_sanitizer, windows_progra
             rows += 1
             given = "\n".join(output_lines(outputs.get(tag, b"")))
             tag += 1
-            if table.compared_column > len(cells):
-                failures.append(f"{document}:{number}: the row has no column {table.compared_column}")
+            if max(table.compared_columns) > len(cells):
+                failures.append(f"{document}:{number}: the row has no column {max(table.compared_columns)}")
                 continue
-            shown = cells[table.compared_column - 1]
+            shown = "\n".join(cells[column - 1] for column in table.compared_columns)
             if shown != given:
                 failures.append(f"{document}:{number}: the table shows {show(shown)}\n"
                                 f"{document}:{number}: the programs give {show(given)}")
