@@ -8,6 +8,8 @@
 find_program(SOLVER_WASM_OPT wasm-opt REQUIRED)
 foreach(program planar_solver spatial_solver)
   set_target_properties(${program} PROPERTIES SUFFIX .wasm)
+  # The record of a read that waits, for the loader (console_io/operating_system_wasm.cpp).
+  target_link_options(${program} PRIVATE -Wl,--export=suspended_read)
   add_custom_command(TARGET ${program} POST_BUILD
     COMMAND ${SOLVER_WASM_OPT} --asyncify
             --pass-arg=asyncify-imports@weber_host.read_standard_input

@@ -39,7 +39,7 @@ host_exit_process(std::int32_t status);
 // here. The dialogue's call chain is a handful of functions deep and needs far
 // less; a chain that did not fit would trap rather than overwrite memory.
 constexpr std::size_t suspended_read_capacity = 16 * 1024;
-alignas(8) unsigned char suspended_read_area[suspended_read_capacity];
+alignas(8) unsigned char suspended_read_storage[suspended_read_capacity];
 
 // A host writes and reads with 32-bit counts; the layer's transfers are 256
 // bytes, but a report or a long record is handed on in pieces of this size.
@@ -51,15 +51,18 @@ std::int32_t transfer_size(std::size_t size) {
 
 }  // namespace
 
-// Where the host finds the suspended read's area and its size.
-extern "C" __attribute__((export_name("suspended_read_area"))) unsigned char*
-suspended_read_area_address() {
-    return suspended_read_area;
-}
-extern "C" __attribute__((export_name("suspended_read_area_size"))) std::size_t
-suspended_read_area_size() {
-    return suspended_read_capacity;
-}
+// The record the asyncify pass works with, in the layout it reads: where the
+// next saved frame goes and where the room ends. Unwinding fills the room from
+// its start, rewinding empties it again, so a record set once serves every
+// read. The link exports its address (cmake/browser_programs.cmake) as a
+// global rather than a function: an exported function of a command module
+// would run the program's constructors again on every call.
+struct SuspendedCallStack {
+    unsigned char* next;
+    unsigned char* end;
+};
+extern "C" constinit SuspendedCallStack suspended_read = {
+    suspended_read_storage, suspended_read_storage + suspended_read_capacity};
 
 namespace console_io::os {
 

@@ -128,15 +128,10 @@ class ProgramRun {
         return 0;  // not seen by the program: its frames are being put aside
     }
 
-    // The suspended call stack goes into the program's own area; its first
-    // two words say where the saved frames go next and where the area ends.
+    // The program's call stack is saved into the room that the record at
+    // the exported address describes, and taken from it again on the rewind.
     startUnwinding() {
-        const area = this.exports.suspended_read_area();
-        const size = this.exports.suspended_read_area_size();
-        const words = new Uint32Array(this.exports.memory.buffer, area, 2);
-        words[0] = area + 8;
-        words[1] = area + size;
-        this.exports.asyncify_start_unwind(area);
+        this.exports.asyncify_start_unwind(this.exports.suspended_read.value);
     }
 
     writeStandardOutput(address, length) {
@@ -226,7 +221,7 @@ class ProgramRun {
                 const waitingRead = this.waitingRead;
                 this.waitingRead = null;
                 this.deliveredBytes = await waitingRead;
-                this.exports.asyncify_start_rewind(this.exports.suspended_read_area());
+                this.exports.asyncify_start_rewind(this.exports.suspended_read.value);
                 this.exports._start();
             }
             return 0;  // the program returned from main without ending itself
