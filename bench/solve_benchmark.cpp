@@ -198,7 +198,8 @@ void solve_against(benchmark::State& state, Floor floor_of) {
     const auto dimension = static_cast<int>(state.range(0));
     const auto point_count = static_cast<std::int32_t>(state.range(1));
     const SolveCase problem = slowly_converging_case(point_count);
-    const WeiszfeldSolver weiszfeld(dimension);
+    const WeiszfeldSolver weiszfeld(dimension == 2 ? solver::Dimension::planar
+                                                   : solver::Dimension::spatial);
     std::int64_t iterations = 0;
     const auto count = [&iterations](std::int32_t, const solver::Point&) { ++iterations; };
     const solver::IterationNotification count_iteration(count);

@@ -19,7 +19,7 @@ class ByteBuffer {
     static constexpr std::size_t initial_capacity = 1024;
     static constexpr std::size_t growth_step = 8192;
 
-    explicit ByteBuffer(StatementKind owner) : owner_(owner) {}
+    constexpr explicit ByteBuffer(StatementKind owner) : owner_(owner) {}
     ~ByteBuffer();
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;

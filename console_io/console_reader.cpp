@@ -253,11 +253,16 @@ bool ConsoleReader::next_item_value() {
     return token.length() != 0;
 }
 
+namespace {
+
+// Initialised before the program runs, as a constant, and kept until the
+// process ends. The line and token buffers obtain their storage on first use.
+constinit ConsoleReader standard_reader;
+
+}  // namespace
+
 ConsoleReader& standard_console_reader() {
-    // Created by the first input statement, kept until the process ends. The
-    // line and token buffers obtain their storage on first use.
-    static ConsoleReader reader;
-    return reader;
+    return standard_reader;
 }
 
 }  // namespace console_io

@@ -27,7 +27,8 @@ class ConsoleReader {
     // the programs ask for fits one.
     static constexpr std::size_t chunk_capacity = 256;
 
-    explicit ConsoleReader(InputSource source = os::read_standard_input) : source_(source) {}
+    constexpr explicit ConsoleReader(InputSource source = os::read_standard_input)
+        : source_(source) {}
 
     // Begins an input statement on a new line of input.
     void begin_statement();
@@ -85,7 +86,7 @@ class ConsoleReader {
     bool ended_at_line_end = false;
 };
 
-// The process's one reader, created by the first input statement.
+// The process's one reader.
 ConsoleReader& standard_console_reader();
 
 }  // namespace console_io

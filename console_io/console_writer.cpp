@@ -101,8 +101,8 @@ void ConsoleWriter::write_record(std::span<const OutputItem> items) {
         } else if (const auto* integer = std::get_if<std::int32_t>(&item)) {
             append_integer_field(record_, *integer);
             text_adjacent = false;
-        } else {
-            append_real_field(record_, std::get<float>(item));
+        } else if (const auto* real = std::get_if<float>(&item)) {
+            append_real_field(record_, *real);
             text_adjacent = false;
         }
     }
@@ -115,11 +115,11 @@ void ConsoleWriter::write_fixed(const FixedFieldFormat& format, std::span<const 
     for (const FormatElement& element : format.elements()) {
         if (const auto* literal = std::get_if<LiteralText>(&element)) {
             record_.append(literal->bytes);
-        } else {
+        } else if (const auto* field = std::get_if<FixedField>(&element)) {
             if (next_value == values.size()) {
                 break;
             }
-            append_fixed_field(record_, values[next_value++], std::get<FixedField>(element));
+            append_fixed_field(record_, values[next_value++], *field);
         }
     }
     end_record();
@@ -155,11 +155,16 @@ void ConsoleWriter::write_pending() {
     }
 }
 
+namespace {
+
+// Initialised before the program runs, as a constant, and kept until the
+// process ends. The record buffer obtains its storage on first use.
+constinit ConsoleWriter standard_writer;
+
+}  // namespace
+
 ConsoleWriter& standard_console_writer() {
-    // Created by the first output statement, kept until the process ends. The
-    // record buffer obtains its storage on first use.
-    static ConsoleWriter writer;
-    return writer;
+    return standard_writer;
 }
 
 }  // namespace console_io

@@ -34,7 +34,7 @@ class ConsoleWriter {
     // write, 65 bytes at the most with its line end, goes out in one write.
     static constexpr std::size_t channel_capacity = 256;
 
-    explicit ConsoleWriter(OutputSink sink = os::write_standard_output) : sink_(sink) {}
+    constexpr explicit ConsoleWriter(OutputSink sink = os::write_standard_output) : sink_(sink) {}
 
     // One free-form output statement: a blank, then the items (a text after a
     // number gets one separating blank), then the record end.
@@ -76,7 +76,7 @@ class ConsoleWriter {
 void append_integer_field(ByteBuffer& record, std::int32_t value);
 void append_real_field(ByteBuffer& record, float value);
 
-// The process's one writer, created by the first output statement.
+// The process's one writer.
 ConsoleWriter& standard_console_writer();
 
 }  // namespace console_io

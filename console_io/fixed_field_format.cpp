@@ -84,34 +84,33 @@ void append_fixed_field(ByteBuffer& record, float value, FixedField field) {
     }
 }
 
-std::string FixedFieldFormat::text() const {
-    std::string written = "(";
+void FixedFieldFormat::append_text(ByteBuffer& text) const {
+    text.append('(');
     bool first = true;
     for (const FormatElement& element : elements_) {
         if (!first) {
-            written += ',';
+            text.append(',');
         }
         first = false;
         if (const auto* field = std::get_if<FixedField>(&element)) {
-            written += 'f';
-            written += integer_to_text(field->width, 1).view();
-            written += '.';
-            written += integer_to_text(field->decimals, 1).view();
-        } else {
+            text.append('f');
+            text.append(integer_to_text(field->width, 1).view());
+            text.append('.');
+            text.append(integer_to_text(field->decimals, 1).view());
+        } else if (const auto* literal = std::get_if<LiteralText>(&element)) {
             // Between apostrophes; an apostrophe of the text is doubled so
             // that the written form stays unambiguous.
-            written += '\'';
-            for (const char byte : std::get<LiteralText>(element).bytes) {
+            text.append('\'');
+            for (const char byte : literal->bytes) {
                 if (byte == '\'') {
-                    written += '\'';
+                    text.append('\'');
                 }
-                written += byte;
+                text.append(byte);
             }
-            written += '\'';
+            text.append('\'');
         }
     }
-    written += ')';
-    return written;
+    text.append(')');
 }
 
 constinit const FixedFieldFormat planar_solution_format{planar_elements};

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <variant>
 
@@ -35,9 +34,10 @@ class FixedFieldFormat {
 
     std::span<const FormatElement> elements() const { return elements_; }
 
-    // The written form: "(", the elements separated by commas, ")", a field as
-    // f<width>.<decimals> and a literal between apostrophes.
-    std::string text() const;
+    // Appends the written form to `text`: "(", the elements separated by
+    // commas, ")", a field as f<width>.<decimals> and a literal between
+    // apostrophes.
+    void append_text(ByteBuffer& text) const;
 
   private:
     std::span<const FormatElement> elements_;

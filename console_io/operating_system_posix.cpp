@@ -11,15 +11,18 @@
 namespace console_io::os {
 namespace {
 
+// Whether SIGPIPE is ignored yet. The programs run one thread, so a plain
+// flag is enough.
+constinit bool broken_pipe_signal_ignored = false;
+
 // A write to a pipe whose reader has gone must fail with EPIPE like any other
 // write, so that it is reported; by default the process would be killed by
-// SIGPIPE before it could say anything.
+// SIGPIPE before it could say anything. Done before the first write.
 void ignore_broken_pipe_signal() {
-    static const bool ignored = [] {
+    if (!broken_pipe_signal_ignored) {
         std::signal(SIGPIPE, SIG_IGN);
-        return true;
-    }();
-    (void)ignored;
+        broken_pipe_signal_ignored = true;
+    }
 }
 
 // Writes all bytes to `descriptor`. Returns 0 or the errno of the failure.

@@ -3,13 +3,14 @@
 // in constant time.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "solver/weiszfeld_solver.hpp"
 
@@ -31,43 +32,60 @@ inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
     return hash;
 }
 
+// The storage of one solve's history: one point per iteration for the
+// longest solve, and an index whose full size keeps at least half of its
+// slots empty then. It is fixed and needs no initial contents, so the solver
+// keeps one in static storage (solver/weiszfeld_solver.cpp): a solve never
+// asks for memory that could be refused, and the pages of the 2.2 MB are
+// touched only as far as a solve goes.
+struct IterateHistoryStorage {
+    static constexpr std::size_t capacity =
+        static_cast<std::size_t>(WeiszfeldSolver::max_iterations);
+    static constexpr int max_slot_bits = 18;
+    static_assert((std::size_t{1} << max_slot_bits) >= 2 * capacity);
+
+    std::array<Point, capacity> points;
+    std::array<std::uint32_t, std::size_t{1} << max_slot_bits> slots;
+};
+
 // The points are kept in order, and an open-addressing index with linear
-// probing maps their bits to their positions. The storage of both is reserved
-// once, for the longest solve; the index uses a part of its storage that
-// doubles whenever it is more than half full, so that a short solve clears
-// only a few slots and every probe ends at an empty slot.
+// probing maps their bits to their positions. The index uses a part of its
+// storage that doubles whenever it is more than half full, so that a short
+// solve clears only a few slots and every probe ends at an empty slot.
 class IterateHistory {
   public:
     // One point per iteration, for the longest solve.
-    static constexpr std::size_t capacity =
-        static_cast<std::size_t>(WeiszfeldSolver::max_iterations);
+    static constexpr std::size_t capacity = IterateHistoryStorage::capacity;
     // A solve begins with 16 slots, so that a short one clears only 64 bytes.
     static constexpr int initial_slot_bits = 4;
 
-    explicit IterateHistory(std::size_t dimension) : dimension_(dimension) {
-        points_.reserve(capacity);
-        slots_.reserve(std::size_t{1} << max_slot_bits);
-        slots_.assign(std::size_t{1} << slot_bits_, empty_slot);
+    // An empty history in `storage`, whatever it held before, which it uses
+    // alone while it lives.
+    IterateHistory(IterateHistoryStorage& storage, std::size_t dimension)
+        : dimension_(dimension), storage_(storage) {
+        clear_index();
     }
 
     // Records a point that is not yet recorded: the solve ends at the first
-    // repeat, so the recorded points are all different.
+    // repeat, so the recorded points are all different. At most `capacity`
+    // points are recorded, one per iteration.
     void record(const Point& point) {
-        points_.push_back(point);
-        if (2 * points_.size() > slots_.size()) {
+        storage_.points[count_] = point;
+        ++count_;
+        if (2 * count_ > slot_count()) {
             double_the_index();
         } else {
-            index(points_.size() - 1);
+            index(count_ - 1);
         }
     }
 
     // The position of the recorded point whose coordinates have the bits of
     // `point`, if there is one.
     std::optional<std::size_t> find(const Point& point) const {
-        for (std::size_t slot = first_slot(point); slots_[slot] != empty_slot;
+        for (std::size_t slot = first_slot(point); storage_.slots[slot] != empty_slot;
              slot = next_slot(slot)) {
-            const std::size_t position = slots_[slot];
-            if (same_bits(points_[position], point)) {
+            const std::size_t position = storage_.slots[slot];
+            if (same_bits(storage_.points[position], point)) {
                 return position;
             }
         }
@@ -76,13 +94,10 @@ class IterateHistory {
 
     // The points recorded from `position` on.
     std::span<const Point> since(std::size_t position) const {
-        return std::span(points_).subspan(position);
+        return std::span(storage_.points).first(count_).subspan(position);
     }
 
   private:
-    // The full index keeps at least half of its slots empty at the longest solve.
-    static constexpr int max_slot_bits = 18;
-    static_assert((std::size_t{1} << max_slot_bits) >= 2 * capacity);
     static constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
 
     static std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -96,33 +111,39 @@ class IterateHistory {
         return true;
     }
 
+    std::size_t slot_count() const { return std::size_t{1} << slot_bits_; }
+
     std::size_t first_slot(const Point& point) const {
         return static_cast<std::size_t>(iterate_hash(point, dimension_) >> (64 - slot_bits_));
     }
 
-    std::size_t next_slot(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+    std::size_t next_slot(std::size_t slot) const { return (slot + 1) & (slot_count() - 1); }
 
-    void index(std::size_t position) {
-        std::size_t slot = first_slot(points_[position]);
-        while (slots_[slot] != empty_slot) {
-            slot = next_slot(slot);
-        }
-        slots_[slot] = static_cast<std::uint32_t>(position);
+    void clear_index() {
+        const std::span<std::uint32_t> used = std::span(storage_.slots).first(slot_count());
+        std::fill(used.begin(), used.end(), empty_slot);
     }
 
-    // Within the reserved storage: assign never reallocates below the capacity.
+    void index(std::size_t position) {
+        std::size_t slot = first_slot(storage_.points[position]);
+        while (storage_.slots[slot] != empty_slot) {
+            slot = next_slot(slot);
+        }
+        storage_.slots[slot] = static_cast<std::uint32_t>(position);
+    }
+
     void double_the_index() {
         ++slot_bits_;
-        slots_.assign(std::size_t{1} << slot_bits_, empty_slot);
-        for (std::size_t position = 0; position < points_.size(); ++position) {
+        clear_index();
+        for (std::size_t position = 0; position < count_; ++position) {
             index(position);
         }
     }
 
     std::size_t dimension_;
+    IterateHistoryStorage& storage_;
     int slot_bits_ = initial_slot_bits;
-    std::vector<Point> points_;
-    std::vector<std::uint32_t> slots_;  // positions in points_, or empty_slot
+    std::size_t count_ = 0;  // the points recorded, at the start of storage_.points
 };
 
 }  // namespace solver

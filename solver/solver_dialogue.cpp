@@ -13,7 +13,7 @@
 namespace solver {
 
 const DialogueScript planar_dialogue = {
-    .dimension = 2,
+    .dimension = Dimension::planar,
     .welcome = "WELCOME TO THE 2D PLANAR L2 WEISZFELD SOLVER.",
     .data_heading = "Now enter x,y,weight data for each point:",
     .empty_record_after_data_heading = true,
@@ -30,7 +30,7 @@ const DialogueScript planar_dialogue = {
 };
 
 const DialogueScript spatial_dialogue = {
-    .dimension = 3,
+    .dimension = Dimension::spatial,
     .welcome = "WELCOME TO THE 3D SPATIAL L2 WEISZFELD SOLVER",
     .data_heading = "Now enter x,y,z,weight data for each point:",
     .empty_record_after_data_heading = false,
@@ -128,10 +128,9 @@ std::int32_t read_point_count(Console& console) {
 void read_demand_point(Console& console, const DialogueScript& script, std::int32_t number,
                        DemandPoint& point) {
     console.writer.write_record({"DEMAND POINT", number});
-    for (int k = 0; k < script.dimension; ++k) {
-        console.writer.write_record(
-            {script.coordinate_prompts[static_cast<std::size_t>(k)], number, script.prompt_end});
-        console.read_one_real(point.coordinates[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < coordinate_count(script.dimension); ++k) {
+        console.writer.write_record({script.coordinate_prompts[k], number, script.prompt_end});
+        console.read_one_real(point.coordinates[k]);
     }
     console.writer.write_record({script.weight_prompt, number, script.prompt_end});
     console.read_one_real(point.weight);
@@ -160,7 +159,7 @@ DemandTable read_demand_table(Console& console, const DialogueScript& script) {
 
 Point read_start_point(Console& console, const DialogueScript& script) {
     Point start{};  // a coordinate for which no value is typed stays 0.0
-    const auto dimension = static_cast<std::size_t>(script.dimension);
+    const std::size_t dimension = coordinate_count(script.dimension);
     console.write_text(script.start_prompt);
     if (script.start_point_in_one_statement) {
         console.read_reals(std::span<float>(start.data(), dimension));
@@ -184,7 +183,7 @@ void write_report(Console& console, const DialogueScript& script, const SolveRes
     console.write_text(script.solution_heading);
     console.writer.write_fixed(
         *script.solution_format,
-        std::span<const float>(result.point.data(), static_cast<std::size_t>(script.dimension)));
+        std::span<const float>(result.point.data(), coordinate_count(script.dimension)));
     if (settled) {
         const float accuracy =
             console_io::to_single(accuracy_in_tolerances * static_cast<double>(tolerance));

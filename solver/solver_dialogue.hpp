@@ -9,11 +9,12 @@
 #include "console_io/console_reader.hpp"
 #include "console_io/console_writer.hpp"
 #include "console_io/fixed_field_format.hpp"
+#include "solver/weiszfeld_solver.hpp"
 
 namespace solver {
 
 struct DialogueScript {
-    int dimension;
+    Dimension dimension;
     std::string_view welcome;
     std::string_view data_heading;  // asks for the points' coordinates and weights
     bool empty_record_after_data_heading;

@@ -21,7 +21,6 @@
 #include <experimental/simd>
 #include <optional>
 #include <span>
-#include <stdexcept>
 
 #include "console_io/single_precision.hpp"
 #include "solver/cycle_classification.hpp"
@@ -123,9 +122,12 @@ DoublePair stored_quotients(const WidePoints& points, std::size_t i,
         return std::experimental::static_simd_cast<DoublePair>(
             std::experimental::static_simd_cast<SinglePair>(quotients));
     }
-    return DoublePair([&](std::size_t lane) {
-        return stored(quotients[lane], [&] { return defined_quotient(points, i + lane, current); });
-    });
+    std::array<double, 2> each;
+    for (std::size_t lane = 0; lane < 2; ++lane) {
+        each[lane] =
+            stored(quotients[lane], [&] { return defined_quotient(points, i + lane, current); });
+    }
+    return DoublePair(each.data(), std::experimental::element_aligned);
 }
 
 // One Weiszfeld step: the mean of the demand points, each weighted by its
@@ -175,8 +177,9 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
     return result;
 }
 
-Point next_iterate(const WidePoints& points, std::size_t dimension, const Point& current) {
-    return dimension == 2 ? next_iterate<2>(points, current) : next_iterate<3>(points, current);
+Point next_iterate(const WidePoints& points, Dimension dimension, const Point& current) {
+    return dimension == Dimension::planar ? next_iterate<2>(points, current)
+                                          : next_iterate<3>(points, current);
 }
 
 // Whether some coordinate moved by more than the tolerance. Each movement is
@@ -191,20 +194,19 @@ bool moved_beyond_tolerance(const Point& current, const Point& next, std::size_t
     return false;
 }
 
-}  // namespace
+// The history of the solve in progress. Static storage, zero when the
+// program starts, so that a solve needs no memory that could be refused: the
+// iteration has no error to report.
+constinit IterateHistoryStorage history_storage{};
 
-WeiszfeldSolver::WeiszfeldSolver(int dimension) : dimension_(dimension) {
-    if (dimension != 2 && dimension != 3) {
-        throw std::invalid_argument("WeiszfeldSolver: the dimension must be 2 or 3");
-    }
-}
+}  // namespace
 
 SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
                                    IterationNotification on_iteration) const {
     const std::span<const DemandPoint> points = used_points(table);
-    const auto dimension = static_cast<std::size_t>(dimension_);
+    const std::size_t dimension = coordinate_count(dimension_);
     const WidePoints wide_points = widened(points);
-    IterateHistory history(dimension);
+    IterateHistory history(history_storage, dimension);
     Point current = start;
     std::int32_t iteration_count = 0;
     // The movements are tested after each step, on the step just taken, so the
@@ -213,7 +215,7 @@ SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
         ++iteration_count;
         on_iteration(iteration_count, current);
         history.record(current);
-        const Point next = next_iterate(wide_points, dimension, current);
+        const Point next = next_iterate(wide_points, dimension_, current);
 
         if (!moved_beyond_tolerance(current, next, dimension)) {
             return {next, iteration_count, SolveEnding::converged};

@@ -4,11 +4,20 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace solver {
 
 inline constexpr int max_dimension = 3;
+
+// The space a problem lies in, by its number of coordinates: x and y in the
+// plane, x, y and z in space. No other number of coordinates exists.
+enum class Dimension : std::int32_t { planar = 2, spatial = 3 };
+
+inline constexpr std::size_t coordinate_count(Dimension dimension) {
+    return static_cast<std::size_t>(dimension);
+}
 inline constexpr std::int32_t demand_table_capacity = 100;
 
 // Added to every squared distance so that the iterate may sit on a demand
@@ -86,8 +95,7 @@ class WeiszfeldSolver {
     // 5788), and a fraction of a second for a full table.
     static constexpr std::int32_t max_iterations = 100000;
 
-    // `dimension` is 2 or 3; any other value throws std::invalid_argument.
-    explicit WeiszfeldSolver(int dimension);
+    explicit constexpr WeiszfeldSolver(Dimension dimension) : dimension_(dimension) {}
 
     // Iterates from `start` until the iterate stops moving (or repeats, or the
     // cap is reached). `on_iteration` is called at the start of every
@@ -96,7 +104,7 @@ class WeiszfeldSolver {
                       IterationNotification on_iteration = {}) const;
 
   private:
-    int dimension_;
+    Dimension dimension_;
 };
 
 }  // namespace solver

@@ -157,9 +157,16 @@ TEST(FixedField, IsAlwaysExactlyWCharacters) {
 // ---------------------------------------------------------------------------
 // The formats and the fixed-field statement.
 
+// The written form of `format`.
+std::string text_of(const FixedFieldFormat& format) {
+    ByteBuffer text(StatementKind::output);
+    format.append_text(text);
+    return std::string(text.view());
+}
+
 TEST(FixedFieldFormat, TheTwoFormatsHaveTheirWrittenForm) {
-    EXPECT_EQ(planar_solution_format.text(), "(f12.8,',',f12.8)");
-    EXPECT_EQ(spatial_solution_format.text(), "(f12.8,',',f12.8,',',f12.8)");
+    EXPECT_EQ(text_of(planar_solution_format), "(f12.8,',',f12.8)");
+    EXPECT_EQ(text_of(spatial_solution_format), "(f12.8,',',f12.8,',',f12.8)");
 }
 
 // The element list as text, to compare with the expected elements.
@@ -185,8 +192,8 @@ TEST(FixedFieldFormat, WritesAnyElementList) {
     static constexpr std::array<FormatElement, 4> elements = {
         LiteralText{"x="}, FixedField{7, 2}, LiteralText{"it's"}, FixedField{17, 14}};
     const FixedFieldFormat format{elements};
-    EXPECT_EQ(format.text(), "('x=',f7.2,'it''s',f17.14)");
-    EXPECT_EQ(FixedFieldFormat{std::span<const FormatElement>{}}.text(), "()");
+    EXPECT_EQ(text_of(format), "('x=',f7.2,'it''s',f17.14)");
+    EXPECT_EQ(text_of(FixedFieldFormat{std::span<const FormatElement>{}}), "()");
 }
 
 class FixedFieldFormatStatement : public ::testing::Test {

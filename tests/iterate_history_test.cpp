@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,10 @@ std::vector<Point> colliding_points(std::size_t count, std::size_t dimension, st
 
 class IterateHistoryTest : public ::testing::Test {
   protected:
+    // 2.2 MB, too large for a test's stack.
+    const std::unique_ptr<IterateHistoryStorage> storage =
+        std::make_unique<IterateHistoryStorage>();
+
     // Records `points` in order as a solve does, looking each up before it is
     // recorded (it must not be found) and after (it must be found where it
     // went). Each time the count reaches a power of two or one more, the
@@ -70,7 +75,7 @@ class IterateHistoryTest : public ::testing::Test {
 };
 
 TEST_F(IterateHistoryTest, FindsEveryPointOfTheLongestSolveWhereItWasRecorded) {
-    IterateHistory history(2);
+    IterateHistory history(*storage, 2);
     std::vector<Point> points;
     for (std::size_t n = 0; n < IterateHistory::capacity; ++n) {
         points.push_back(neighbour(n, n % 2));
@@ -95,7 +100,7 @@ TEST_F(IterateHistoryTest, PointsOfOneSlotAreProbedPastEachOtherAndAroundTheEnd)
     for (const std::size_t dimension : {2u, 3u}) {
         SCOPED_TRACE(dimension);
         const std::vector<Point> points = colliding_points(1001, dimension, dimension - 1);
-        IterateHistory history(dimension);
+        IterateHistory history(*storage, dimension);
         record_all(history, std::vector<Point>(points.begin(), points.end() - 1));
         EXPECT_EQ(history.find(points.back()), std::nullopt);
     }
@@ -104,7 +109,7 @@ TEST_F(IterateHistoryTest, PointsOfOneSlotAreProbedPastEachOtherAndAroundTheEnd)
 TEST_F(IterateHistoryTest, ASpatialIterateIsToldApartByItsZAlone) {
     // Points alike in x and y: their z must go into the hash, or they would all
     // pile up in one run of slots, and into the comparison.
-    IterateHistory history(3);
+    IterateHistory history(*storage, 3);
     std::vector<Point> points;
     for (std::size_t n = 0; n < 1000; ++n) {
         points.push_back(neighbour(n, 2));
@@ -115,11 +120,34 @@ TEST_F(IterateHistoryTest, ASpatialIterateIsToldApartByItsZAlone) {
 }
 
 TEST_F(IterateHistoryTest, APlanarIterateIsFoundWhateverItsUnusedZ) {
-    IterateHistory history(2);
+    IterateHistory history(*storage, 2);
     history.record({1.5f, 3.0f, 7.0f});
     EXPECT_EQ(history.find({1.5f, 3.0f, 0.0f}), 0u);
     EXPECT_EQ(history.find({1.5f, 3.0f, -2.0f}), 0u);
     EXPECT_EQ(history.find({1.5f, -3.0f, 7.0f}), std::nullopt);
+}
+
+TEST_F(IterateHistoryTest, AHistoryInUsedStorageStartsEmpty) {
+    // The solver reuses one storage for every solve: nothing of an earlier
+    // solve may be found in the next one, whether its index had grown or not.
+    for (const std::size_t earlier_count : {std::size_t{1}, std::size_t{7}, std::size_t{5000}}) {
+        SCOPED_TRACE(earlier_count);
+        std::vector<Point> earlier;
+        {
+            IterateHistory history(*storage, 2);
+            for (std::size_t n = 0; n < earlier_count; ++n) {
+                earlier.push_back(neighbour(n, 0));
+                history.record(earlier.back());
+            }
+        }
+        IterateHistory history(*storage, 2);
+        EXPECT_EQ(history.since(0).size(), 0u);
+        for (const Point& point : earlier) {
+            ASSERT_EQ(history.find(point), std::nullopt);
+        }
+        record_all(history, {neighbour(earlier_count, 1), neighbour(earlier_count + 1, 1)});
+        EXPECT_EQ(history.since(0).size(), 2u);
+    }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "solver/nan_propagating_arithmetic.hpp"
@@ -71,7 +71,8 @@ SolveResult solve(int dimension, const DemandTable& table, const Point& start) {
         numbering_errors += iteration == static_cast<std::int32_t>(starts.size()) ? 0 : 1;
     };
     const SolveResult result =
-        WeiszfeldSolver(dimension).solve(table, start, IterationNotification(record_start));
+        WeiszfeldSolver(dimension == 3 ? Dimension::spatial : Dimension::planar)
+            .solve(table, start, IterationNotification(record_start));
     EXPECT_EQ(numbering_errors, 0);
     EXPECT_EQ(static_cast<std::int32_t>(starts.size()), result.iteration_count);
     if (starts.empty()) {
@@ -252,10 +253,12 @@ TEST(WeiszfeldSolverEdgeCases, CountBeyondTheCapacityUsesTheFullTableOnly) {
     }
 }
 
-TEST(WeiszfeldSolverEdgeCases, OnlyTwoOrThreeDimensionsExist) {
-    EXPECT_THROW(WeiszfeldSolver(1), std::invalid_argument);
-    EXPECT_THROW(WeiszfeldSolver(4), std::invalid_argument);
-}
+// Only two or three dimensions exist: the solver takes a Dimension, never a
+// number that could be 1 or 4, and the two have their numbers of coordinates.
+static_assert(!std::is_constructible_v<WeiszfeldSolver, int>);
+static_assert(!std::is_convertible_v<int, Dimension>);
+static_assert(coordinate_count(Dimension::planar) == 2 &&
+              coordinate_count(Dimension::spatial) == 3);
 
 struct CycleCase {
     SolveCase outcome;
