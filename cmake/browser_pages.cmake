@@ -1,0 +1,52 @@
+# The two pages of the browser build, planar_solver.html and spatial_solver.html,
+# each one self-contained file that web/assemble_page.mjs makes from the
+# program's .wasm, the page's modules in web/ and the terminal widget, and the
+# zip that holds them with their README. The widget comes from the npm
+# packages that web/package-lock.json pins, installed by `npm ci` into this
+# build tree's web_packages/, where the browser tests find puppeteer-core too.
+find_program(SOLVER_NODE node REQUIRED)
+find_program(SOLVER_NPM npm REQUIRED)
+
+set(web_packages ${CMAKE_BINARY_DIR}/web_packages)
+configure_file(web/package.json ${web_packages}/package.json COPYONLY)
+configure_file(web/package-lock.json ${web_packages}/package-lock.json COPYONLY)
+set(web_packages_installed ${web_packages}/node_modules/.package-lock.json)
+add_custom_command(OUTPUT ${web_packages_installed}
+  COMMAND ${SOLVER_NPM} ci --no-audit --no-fund --ignore-scripts
+  WORKING_DIRECTORY ${web_packages}
+  DEPENDS ${web_packages}/package.json ${web_packages}/package-lock.json
+  COMMENT "Installing the pinned npm packages of the browser pages"
+  VERBATIM)
+
+set(page_sources
+  web/assemble_page.mjs web/page/solver_page.html web/page/solver_page.css
+  web/solver_program.mjs web/terminal_line_discipline.mjs web/problem_picture.mjs
+  web/solver_page.mjs)
+list(TRANSFORM page_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+
+set(browser_pages)
+foreach(program planar_solver spatial_solver)
+  set(page ${CMAKE_BINARY_DIR}/${program}.html)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${SOLVER_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/assemble_page.mjs ${program}
+            $<TARGET_FILE:${program}> ${web_packages}/node_modules/@xterm/xterm ${page}
+    DEPENDS ${program} ${page_sources} ${web_packages_installed}
+    COMMENT "Assembling ${program}.html"
+    VERBATIM)
+  list(APPEND browser_pages ${page})
+endforeach()
+
+# The package: a folder of the two pages and the README, zipped.
+set(browser_package weber-point-solvers-${PROJECT_VERSION}-browser)
+set(browser_package_folder ${CMAKE_BINARY_DIR}/browser_package/${browser_package})
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${browser_package}.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${browser_package_folder}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${browser_package_folder}
+  COMMAND ${CMAKE_COMMAND} -E copy ${browser_pages} ${browser_package_folder}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/README.txt ${browser_package_folder}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/browser_package
+          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${browser_package}.zip --format=zip ${browser_package}
+  DEPENDS ${browser_pages} ${CMAKE_CURRENT_SOURCE_DIR}/web/README.txt
+  COMMENT "Zipping ${browser_package}.zip"
+  VERBATIM)
+add_custom_target(browser_pages ALL DEPENDS ${browser_pages} ${CMAKE_BINARY_DIR}/${browser_package}.zip)
