@@ -1,7 +1,8 @@
 // Runs one of the programs of the browser build (planar_solver.wasm or
-// spatial_solver.wasm) in a JavaScript host: a web page or Node.js 20. The
-// module imports nothing, so that it works in both; the host gives the
-// program its standard input, output and error.
+// spatial_solver.wasm) in a JavaScript host: a web page or Node.js 20. This
+// module imports nothing, so that it works in both. A program imports only
+// the functions below (modules "weber_host" and "weber_observation"), through
+// which the host gives it standard input, output and error.
 //
 //   import { runProgram, ProgramStopped, stoppedStatus } from "./solver_program.mjs";
 //   const status = await runProgram(wasm, host);
@@ -67,13 +68,6 @@ export const errorNumbers = Object.freeze({
 });
 
 const solveEndings = ["converged", "settled_cycle", "unsettled_cycle", "iteration_cap"];
-
-// The C library's own calls to the system, which the programs reach only to
-// report a fault of the C++ library before it aborts: such a message goes to
-// standard error, anything else fails with "function not implemented".
-const systemCallModule = "wasi_snapshot_preview1";
-const notImplemented = 52;
-const notSeekable = 70;
 
 // Thrown through the program's frames by its exit import.
 class ProgramExit {
@@ -149,22 +143,7 @@ class ProgramRun {
         }
     }
 
-    // The C library's write, for the C++ library's last message before an
-    // abort: every piece of the scatter list goes to standard error.
-    systemWrite(descriptor, pieces, pieceCount, writtenAddress) {
-        const view = new DataView(this.exports.memory.buffer);
-        let written = 0;
-        for (let i = 0; i < pieceCount; ++i) {
-            const address = view.getUint32(pieces + 8 * i, true);
-            const length = view.getUint32(pieces + 8 * i + 4, true);
-            this.writeStandardError(address, length);
-            written += length;
-        }
-        view.setUint32(writtenAddress, written, true);
-        return 0;
-    }
-
-    imports(module) {
+    imports() {
         const hostImports = {
             read_standard_input: (address, capacity) => this.readStandardInput(address, capacity),
             write_standard_output: (address, length) => this.writeStandardOutput(address, length),
@@ -190,29 +169,11 @@ class ProgramRun {
                     z,
                 }),
         };
-        const systemCalls = {};
-        for (const { module: name, name: call, kind } of WebAssembly.Module.imports(module)) {
-            if (name !== systemCallModule || kind !== "function") {
-                continue;
-            }
-            if (call === "fd_write") {
-                systemCalls[call] = (descriptor, pieces, count, written) =>
-                    this.systemWrite(descriptor, pieces, count, written);
-            } else if (call === "fd_seek") {
-                systemCalls[call] = () => notSeekable;
-            } else {
-                systemCalls[call] = () => notImplemented;
-            }
-        }
-        return {
-            weber_host: hostImports,
-            weber_observation: observationImports,
-            [systemCallModule]: systemCalls,
-        };
+        return { weber_host: hostImports, weber_observation: observationImports };
     }
 
     async run(module) {
-        const instance = await WebAssembly.instantiate(module, this.imports(module));
+        const instance = await WebAssembly.instantiate(module, this.imports());
         this.exports = instance.exports;
         try {
             this.exports._start();

@@ -81,6 +81,24 @@ function asTyped(lines) {
 const planarLines = asTyped(["3", "0", "0", "1", "4", "0", "2", "0", "3", "1.5", "1", "1", ""]);
 const spatialLines = asTyped(["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""]);
 
+test("a program imports the host's functions and nothing else", () => {
+    const hostFunctions = [
+        "weber_host.read_standard_input",
+        "weber_host.write_standard_output",
+        "weber_host.write_standard_error",
+        "weber_host.exit_process",
+        "weber_observation.demand_point_stored",
+        "weber_observation.start_point_stored",
+        "weber_observation.iteration_started",
+        "weber_observation.solve_ended",
+    ];
+    for (const program of ["planar_solver", "spatial_solver"]) {
+        const imports = WebAssembly.Module.imports(programModule(program))
+            .map(({ module, name }) => `${module}.${name}`);
+        assert.deepEqual(imports.sort(), [...hostFunctions].sort(), program);
+    }
+});
+
 test("a session typed line by line, each line late, gives the Linux program's bytes", async () => {
     for (const [program, lines] of [["planar_solver", planarLines], ["spatial_solver", spatialLines]]) {
         const expected = nativeRun(program, lines.join(""));
