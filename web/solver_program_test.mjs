@@ -148,6 +148,31 @@ test("the end of input, an illegal character and the last line without its line 
     }
 });
 
+test("sessions whose results are NaNs of either sign, infinities or overflows give Linux's bytes", async () => {
+    // WebAssembly leaves the sign of an arithmetic NaN to the engine; the
+    // programs must print what Linux prints all the same.
+    const cases = [
+        ["planar_solver", ["2", "1", "1", "0", "2", "2", "0", "0", "0", ""]],
+        ["planar_solver", ["1", "NaN", "0", "1", "0", "0", ""]],
+        ["planar_solver", ["2", "Inf", "0", "1", "-Inf", "0", "1", "0", "0", ""]],
+        ["planar_solver", ["1", "-0", "-0", "0", "-0", "-0", ""]],
+        ["planar_solver", ["2", "3e38", "3e38", "1", "-3e38", "-3e38", "1", "1", "1", ""]],
+        ["planar_solver", ["2", "1e-45", "0", "1", "-1e-45", "0", "1", "0", "0", ""]],
+        ["spatial_solver", ["2", "1", "2", "3", "0", "4", "5", "6", "0", "0 0 0", ""]],
+        ["spatial_solver", ["2", "Inf", "0", "0", "1", "-Inf", "0", "0", "1", "0 0 0", ""]],
+        ["spatial_solver", ["1", "1e39", "0", "0", "1", "1 1 1", ""]],
+    ];
+    for (const [program, typedLines] of cases) {
+        const lines = asTyped(typedLines);
+        const expected = nativeRun(program, lines.join(""));
+        const host = typingHost(lines, { delay: 0 });
+        const status = await runProgram(programModule(program), host);
+        assert.deepEqual(concatenated(host.output).toString(), expected.output.toString(), `${program} ${typedLines}`);
+        assert.deepEqual(concatenated(host.error), expected.error, `${program} ${typedLines}`);
+        assert.equal(status & 255, expected.status, `${program} ${typedLines}`);
+    }
+});
+
 test("a read rejected with ProgramStopped ends the program with the stopped status", async () => {
     const lines = planarLines.slice(0, 3);
     const host = typingHost(lines);
