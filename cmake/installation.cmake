@@ -31,8 +31,21 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION . RENAME copyright.txt)
 else()
   install(TARGETS planar_solver spatial_solver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${documents_source}/user-guide.md
-                ${PROJECT_SOURCE_DIR}/packaging/copyright
+  # The README links to the documents where they lie in the source tree,
+  # docs/*.md. The installed copy lies beside the user's guide, so its link to
+  # the guide drops the docs/ folder; the other documents are not installed,
+  # and their links become their names in the source tree.
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme_text)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+  string(REPLACE "](docs/user-guide.md)" "](user-guide.md)" readme_text "${readme_text}")
+  string(REGEX REPLACE "\\[(docs/[a-z-]+\\.md)\\]\\(docs/[a-z-]+\\.md\\)" "`\\1` in the source tree"
+         readme_text "${readme_text}")
+  string(REGEX REPLACE "\\[([^]]+)\\]\\((docs/[a-z-]+\\.md)\\)" "\\1 (`\\2` in the source tree)"
+         readme_text "${readme_text}")
+  set(installed_readme ${PROJECT_BINARY_DIR}/installed-README.md)
+  file(WRITE ${installed_readme} "${readme_text}")
+  install(FILES ${installed_readme} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+  install(FILES ${documents_source}/user-guide.md ${PROJECT_SOURCE_DIR}/packaging/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${figures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/figures)
   # Debian keeps a package's history as changelog.gz beside its copyright.
