@@ -17,9 +17,12 @@ the number of iterations and the solution. They read typed or piped text and
 write the same bytes on every machine.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
-# Directories in the packages are rwxr-xr-x whatever the umask of the build.
+# Directories in the packages are rwxr-xr-x whatever the umask of the build:
+# the install rules create theirs so, and the script sets those that CPack
+# creates itself in its staged tree.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/staged_directory_permissions.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
