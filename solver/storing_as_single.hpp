@@ -11,19 +11,13 @@
 #pragma once
 
 #include <cmath>
-#include <experimental/simd>
 #include <limits>
 
 #include "console_io/single_precision.hpp"
+#include "solver/double_pair.hpp"
 #include "solver/nan_propagating_arithmetic.hpp"
 
 namespace solver {
-
-// Pairs of doubles and of singles, for two neighbouring demand points side by
-// side: the square roots and divisions are most of an iteration's work, and
-// the processor's divider takes about as long for a pair of them as for one.
-using DoublePair = std::experimental::fixed_size_simd<double, 2>;
-using SinglePair = std::experimental::fixed_size_simd<float, 2>;
 
 // The hardware's own operations, on doubles and on pairs. Wherever their value
 // is not a NaN it is the value that the defined NaN operations give.
@@ -45,11 +39,9 @@ struct HardwareOperations {
         return left / right;
     }
     static double square_root(double value) { return std::sqrt(value); }
-    static DoublePair square_root(const DoublePair& value) {
-        return std::experimental::sqrt(value);
-    }
+    static DoublePair square_root(const DoublePair& value) { return solver::square_root(value); }
     static double absolute(double value) { return std::fabs(value); }
-    static DoublePair absolute(const DoublePair& value) { return std::experimental::abs(value); }
+    static DoublePair absolute(const DoublePair& value) { return solver::absolute(value); }
 };
 
 // The largest finite single, as a double.
@@ -77,7 +69,7 @@ double stored(double value, const DefinedValue& defined_value) {
     if (plainly_storable(value)) [[likely]] {
         return static_cast<float>(value);
     }
-    return console_io::to_single(defined_value());
+    return console_io::to_double(console_io::to_single(defined_value()));
 }
 
 // The same for `expression`, a callable that takes the operations to evaluate

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <experimental/simd>
 #include <optional>
 #include <span>
 
@@ -31,6 +30,7 @@
 namespace solver {
 namespace {
 
+using console_io::to_double;
 using console_io::to_single;
 using nan_propagating::subtract;
 
@@ -60,9 +60,9 @@ WidePoints widened(std::span<const DemandPoint> points) {
     for (std::size_t i = 0; i <= points.size(); ++i) {
         const DemandPoint point = i < points.size() ? points[i] : DemandPoint{};
         for (std::size_t k = 0; k < max_dimension; ++k) {
-            wide.coordinates[k][i] = point.coordinates[k];
+            wide.coordinates[k][i] = to_double(point.coordinates[k]);
         }
-        wide.weights[i] = point.weight;
+        wide.weights[i] = to_double(point.weight);
     }
     return wide;
 }
@@ -109,25 +109,25 @@ DoublePair stored_quotients(const WidePoints& points, std::size_t i,
     std::array<DoublePair, dimension> coordinates;
     for (std::size_t k = 0; k < dimension; ++k) {
         current_pair[k] = current[k];
-        coordinates[k].copy_from(&points.coordinates[k][i], std::experimental::element_aligned);
+        load_pair(coordinates[k], &points.coordinates[k][i]);
     }
-    const DoublePair weights(&points.weights[i], std::experimental::element_aligned);
+    DoublePair weights;
+    load_pair(weights, &points.weights[i]);
     const DoublePair quotients =
         weight_over_distance(HardwareOperations{}, current_pair, coordinates, weights);
 
-    // Both plainly storable, tested on the pair at once and written out here:
-    // GCC 12 keeps a function for this test out of line, and the call made a
-    // solve 7% slower.
-    if (std::experimental::all_of(std::experimental::abs(quotients) <= largest_single)) [[likely]] {
-        return std::experimental::static_simd_cast<DoublePair>(
-            std::experimental::static_simd_cast<SinglePair>(quotients));
+    // Both plainly storable, tested on the pair at once.
+    if (both_within(quotients, largest_single)) [[likely]] {
+        return rounded_to_singles(quotients);
     }
     std::array<double, 2> each;
     for (std::size_t lane = 0; lane < 2; ++lane) {
         each[lane] =
             stored(quotients[lane], [&] { return defined_quotient(points, i + lane, current); });
     }
-    return DoublePair(each.data(), std::experimental::element_aligned);
+    DoublePair stored_pair;
+    load_pair(stored_pair, each.data());
+    return stored_pair;
 }
 
 // One Weiszfeld step: the mean of the demand points, each weighted by its
@@ -141,7 +141,7 @@ template <std::size_t dimension>
 Point next_iterate(const WidePoints& points, const Point& current_point) {
     std::array<double, dimension> current;
     for (std::size_t k = 0; k < dimension; ++k) {
-        current[k] = current_point[k];
+        current[k] = to_double(current_point[k]);
     }
 
     std::array<double, point_capacity + 1> quotients;
@@ -151,7 +151,7 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
     };
     for (std::size_t i = 0; i < points.count; i += 2) {
         const DoublePair pair = stored_quotients(points, i, current);
-        pair.copy_to(&quotients[i], std::experimental::element_aligned);
+        store_pair(pair, &quotients[i]);
         add_to_sum(pair[0]);
         if (i + 1 < points.count) {
             add_to_sum(pair[1]);
@@ -172,7 +172,7 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
 
     Point result{};
     for (std::size_t k = 0; k < dimension; ++k) {
-        result[k] = static_cast<float>(next[k]);  // exact: a single widened
+        result[k] = to_single(next[k]);  // exact: a single widened
     }
     return result;
 }
@@ -186,7 +186,8 @@ Point next_iterate(const WidePoints& points, Dimension dimension, const Point& c
 // stored as a single before the comparison; a NaN movement is not a move.
 bool moved_beyond_tolerance(const Point& current, const Point& next, std::size_t dimension) {
     for (std::size_t k = 0; k < dimension; ++k) {
-        const float movement = to_single(std::fabs(subtract(next[k], current[k])));
+        const float movement =
+            to_single(std::fabs(subtract(to_double(next[k]), to_double(current[k]))));
         if (movement > tolerance) {
             return true;
         }

@@ -418,6 +418,31 @@ TEST(WeiszfeldSolverNans, OnlyTheSpatialRootOfTheAbsoluteValueClearsTheSign) {
     }
 }
 
+TEST(WeiszfeldSolverNans, AStartPointNanKeepsItsSignAndPayloadThroughTheIteration) {
+    // A negative signalling NaN with a payload as the start's x: every
+    // quantity of the step takes it on, made quiet, widened to double and
+    // stored as a single again, so both coordinates end with its quiet form.
+    // The spatial distance is the root of |d|, which clears the sign alone.
+    const float start_nan = single(0xFF80'1234);
+    const SolveCase cases[] = {
+        {"planar",
+         2,
+         {planar(1, 1, 1)},
+         {start_nan, 0},
+         1,
+         {single(0xFFC0'1234), single(0xFFC0'1234)}},
+        {"spatial",
+         3,
+         {spatial(1, 1, 1, 1)},
+         {start_nan, 0, 0},
+         1,
+         {single(0x7FC0'1234), single(0x7FC0'1234), single(0x7FC0'1234)}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_outcome(c, SolveEnding::converged);
+    }
+}
+
 // The double-precision operations themselves, whatever the processor makes of them.
 namespace arithmetic = nan_propagating;
 
