@@ -14,8 +14,9 @@ import { ProgramStopped, runProgram } from "./solver_program.mjs";
 import { TerminalLineDiscipline } from "./terminal_line_discipline.mjs";
 import { ProblemPicture } from "./problem_picture.mjs";
 
-// The largest piece of a data file handed to one read.
-const fileReadSize = 1 << 16;
+// The piece of a data file read from disk at a time; the program's reads,
+// of a few hundred bytes each, are served from it without waiting.
+const fileReadSize = 1 << 20;
 
 function decodeBase64(text) {
     const characters = atob(text);
@@ -36,14 +37,28 @@ function concatenate(pieces) {
     return bytes;
 }
 
-// Standard input from a file chosen on the page, read a piece at a time.
+// Standard input from a file chosen on the page: a read returns at once
+// what is left of the piece read last, or waits for the next piece.
 function fileInput(file) {
-    let offset = 0;
-    return async (capacity) => {
-        const end = Math.min(file.size, offset + Math.min(capacity, fileReadSize));
-        const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
-        offset = end;
+    let offset = 0;  // of the piece in the file
+    let piece = new Uint8Array(0);
+    let used = 0;  // bytes of the piece already read
+    const take = (capacity) => {
+        const bytes = piece.subarray(used, used + capacity);
+        used += bytes.length;
         return bytes;
+    };
+    return (capacity) => {
+        if (used < piece.length || offset >= file.size) {
+            return take(capacity);
+        }
+        const end = Math.min(file.size, offset + fileReadSize);
+        return file.slice(offset, end).arrayBuffer().then((bytes) => {
+            piece = new Uint8Array(bytes);
+            used = 0;
+            offset = end;
+            return take(capacity);
+        });
     };
 }
 
@@ -62,11 +77,16 @@ class SolverPage {
             fontFamily: "monospace",
         });
         this.terminal.open(elements.terminal);
+        // Tab and Shift+Tab leave the terminal for the page's buttons, as on
+        // any page, rather than reach the program: a blank separates values
+        // as well as a tab does.
+        this.terminal.attachCustomKeyEventHandler((event) => event.key !== "Tab");
         this.lines = null;
         this.transcript = [];
         this.running = false;
         this.stopRequested = false;
         this.exitStatus = null;
+        this.runCount = 0;
         this.picture = elements.picture ? new ProblemPicture(elements.picture, elements.pictureCaption) : null;
         this.terminal.onData((text) => this.typed(text));
         elements.runAgain.addEventListener("click", () => this.run(null));
@@ -102,6 +122,7 @@ class SolverPage {
             await this.ended;
         }
         this.running = true;
+        this.runCount += 1;
         this.stopRequested = false;
         this.transcript = [];
         this.picture?.reset();
@@ -151,8 +172,14 @@ class SolverPage {
         this.lines = null;
         this.exitStatus = status;
         const shown = status === null ? `[${this.programName} failed: ${fault}]` : `[exit status ${status}]`;
-        this.terminal.write(`\r\n${shown}\r\nPress Enter to run ${this.programName} again.\r\n`);
-        this.setStatus("ended", `${shown} Enter in the terminal, or Run again, starts a new run.`);
+        // The terminal shows what was written once it has parsed it; the
+        // status says the run ended only when all of it shows.
+        const run = this.runCount;
+        this.terminal.write(`\r\n${shown}\r\nPress Enter to run ${this.programName} again.\r\n`, () => {
+            if (this.runCount === run && !this.running) {
+                this.setStatus("ended", `${shown} Enter in the terminal, or Run again, starts a new run.`);
+            }
+        });
         this.terminal.focus();
     }
 
@@ -160,6 +187,7 @@ class SolverPage {
         const status = this.elements.status;
         status.textContent = text;
         status.dataset.state = state;
+        status.dataset.run = String(this.runCount);
         status.dataset.exitStatus = this.exitStatus === null || state !== "ended" ? "" : String(this.exitStatus);
     }
 
