@@ -147,6 +147,10 @@ def read_examples(lines, address_sanitizer, windows_programs):
     while index < len(lines):
         marker = MARKER.match(lines[index])
         if not marker:
+            # Every fenced block is an example or says why it is not run, so
+            # that none is left unchecked by oversight.
+            if FENCE.match(lines[index]):
+                raise ValueError(f"line {index + 1}: a fenced block without an example marker")
             index += 1
             continue
         marker_number = index + 1
