@@ -25,6 +25,16 @@ inline constexpr double settled_cycle_spacings = 64.0;
 // `settled_cycle` when every used coordinate of `cycle`, the distinct iterates
 // from the repeated one on, stays within the noise of single precision,
 // `unsettled_cycle` otherwise. `points` are the demand points that took part.
+//
+// A solve never passes a NaN here. An iterate with a NaN coordinate makes every
+// quotient of the next step a NaN, so the next iterate is a NaN on every
+// coordinate, every movement is a NaN, which is no move, and the solve ends as
+// converged before it looks for a repeat. Without demand points every next
+// iterate is the origin, and the step from the origin does not move, so the
+// solve ends before the origin can repeat. No iterate in a cycle therefore
+// holds a NaN. For any other caller a coordinate with a NaN among differing
+// values, wherever it stands, is unsettled, and one whose values are all the
+// same NaN is settled.
 SolveEnding classify_cycle(std::span<const Point> cycle, std::span<const DemandPoint> points,
                            std::size_t dimension);
 

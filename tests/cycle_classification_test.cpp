@@ -29,6 +29,7 @@ TEST(CycleClassification, SettledWithinTheToleranceOr64SpacingsOnEveryUsedCoordi
     constexpr auto settled = SolveEnding::settled_cycle;
     constexpr auto unsettled = SolveEnding::unsettled_cycle;
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
     const std::vector<DemandPoint> near_one = {{{1, 1, 1}, 1}};
     const std::vector<DemandPoint> at_origin = {{{0, 0, 0}, 1}};
     const ClassificationCase cases[] = {
@@ -41,7 +42,19 @@ TEST(CycleClassification, SettledWithinTheToleranceOr64SpacingsOnEveryUsedCoordi
         {"wide in z only", 3, {{1, 1, 1}, {1, 1, 2}}, near_one, unsettled},
         {"z not used in the plane", 2, {{1, 1, 1}, {1, 1, 2}}, near_one, settled},
         {"a NaN among differing values", 2, {{nan, 1}, {1, 1}}, near_one, unsettled},
+        // A NaN after the first value is found too, though the smallest and
+        // the largest value pass over it: the rest of the cycle lies within
+        // a spacing.
+        {"a NaN after finite values",
+         2,
+         {{1, 1}, {above_one(1), 1}, {nan, 1}},
+         near_one,
+         unsettled},
+        {"a NaN in y after finite values", 2, {{1, 1}, {1, nan}}, near_one, unsettled},
+        {"NaNs of both signs", 2, {{nan, 1}, {-nan, 1}}, near_one, unsettled},
         {"the same NaN throughout", 2, {{nan, 1}, {nan, above_one(1)}}, near_one, settled},
+        {"an infinity among finite values", 2, {{1, 1}, {infinity, 1}}, near_one, unsettled},
+        {"infinities of both signs", 2, {{-infinity, 1}, {infinity, 1}}, near_one, unsettled},
     };
     for (const ClassificationCase& c : cases) {
         EXPECT_EQ(classify_cycle(c.cycle, c.points, c.dimension), c.ending) << c.name;

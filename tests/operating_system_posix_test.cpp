@@ -1,0 +1,189 @@
+// The POSIX operating-system layer against a scripted kernel: the test links
+// with the linker's --wrap for read and write, so that the layer's system
+// calls come here. Each call takes the next step of the script: how many bytes
+// the call accepts or delivers, or the error it fails with. With no script
+// running, a call goes to the real system call.
+#include "console_io/operating_system.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// One system call's outcome: `count` bytes taken or delivered, or, with an
+// `error`, a failure with that errno.
+struct Step {
+    std::size_t count;
+    int error = 0;
+};
+
+struct Script {
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    std::string input;  // what reads deliver, from the start on
+    std::size_t delivered = 0;
+    // What the layer did.
+    std::vector<int> descriptors;
+    std::vector<std::size_t> sizes;  // the size each call asked for
+    std::string written;
+};
+
+Script* running = nullptr;
+
+ssize_t scripted(int descriptor, std::size_t size, const std::function<void(std::size_t)>& move) {
+    running->descriptors.push_back(descriptor);
+    running->sizes.push_back(size);
+    if (running->next == running->steps.size()) {
+        ADD_FAILURE() << "a system call beyond the script";
+        errno = EIO;
+        return -1;
+    }
+    const Step step = running->steps[running->next++];
+    if (step.error != 0) {
+        errno = step.error;
+        return -1;
+    }
+    const std::size_t count = std::min(step.count, size);
+    move(count);
+    return static_cast<ssize_t>(count);
+}
+
+}  // namespace
+
+extern "C" ssize_t __real_write(int descriptor, const void* bytes, std::size_t size);
+extern "C" ssize_t __real_read(int descriptor, void* buffer, std::size_t size);
+
+extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t size) {
+    if (running == nullptr) {
+        return __real_write(descriptor, bytes, size);
+    }
+    return scripted(descriptor, size, [&](std::size_t count) {
+        running->written.append(static_cast<const char*>(bytes), count);
+    });
+}
+
+extern "C" ssize_t __wrap_read(int descriptor, void* buffer, std::size_t size) {
+    if (running == nullptr) {
+        return __real_read(descriptor, buffer, size);
+    }
+    return scripted(descriptor, size, [&](std::size_t count) {
+        const std::size_t left = running->input.size() - running->delivered;
+        ASSERT_LE(count, left) << "the script delivers more than its input";
+        std::memcpy(buffer, running->input.data() + running->delivered, count);
+        running->delivered += count;
+    });
+}
+
+namespace console_io::os {
+namespace {
+
+constexpr std::size_t everything = static_cast<std::size_t>(-1);
+
+class OperatingSystemPosix : public ::testing::Test {
+  protected:
+    void TearDown() override { running = nullptr; }
+    Script script;
+    void run(std::vector<Step> steps) {
+        script.steps = std::move(steps);
+        running = &script;
+    }
+};
+
+struct WriteCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Step> steps;
+    std::int32_t result;
+    std::string written;
+    std::vector<std::size_t> sizes;  // asked for by each call, in order
+};
+
+// Every write goes on from where the last one stopped until all bytes are
+// written: one byte, a short write, a write interrupted before it wrote
+// anything. A failure returns its errno, and a write that takes nothing
+// without an error is an I/O error, never a loop.
+TEST_F(OperatingSystemPosix, StandardOutputContinuesShortWritesAndReportsFailures) {
+    const WriteCase cases[] = {
+        {"one byte", "x", {{everything}}, 0, "x", {1}},
+        {"one byte at a time", "abc", {{1}, {1}, {1}}, 0, "abc", {3, 2, 1}},
+        {"short, interrupted, the rest",
+         "record\r\n",
+         {{2}, {0, EINTR}, {3}, {everything}},
+         0,
+         "record\r\n",
+         {8, 6, 6, 3}},
+        {"a failure after a short write", "abcdef", {{4}, {0, EPIPE}}, EPIPE, "abcd", {6, 2}},
+        {"a failure at once", "abc", {{0, ENOSPC}}, ENOSPC, "", {3}},
+        {"no progress and no error", "abc", {{1}, {0}}, EIO, "a", {3, 2}},
+        {"nothing to write", "", {}, 0, "", {}},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        script = Script{};
+        run(c.steps);
+        const std::int32_t result = write_standard_output(c.bytes);
+        running = nullptr;
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(script.written, c.written);
+        EXPECT_EQ(script.sizes, c.sizes);
+        EXPECT_EQ(script.next, c.steps.size()) << "steps left unused";
+        EXPECT_EQ(script.descriptors, std::vector<int>(c.sizes.size(), STDOUT_FILENO));
+    }
+}
+
+TEST_F(OperatingSystemPosix, StandardErrorContinuesShortWritesAndIgnoresAFailure) {
+    run({{1}, {0, EINTR}, {2}, {0, EPIPE}});
+    write_standard_error("abcdef");
+    running = nullptr;
+    EXPECT_EQ(script.written, "abc");
+    EXPECT_EQ(script.sizes, (std::vector<std::size_t>{6, 5, 5, 3}));
+    EXPECT_EQ(script.descriptors, std::vector<int>(4, STDERR_FILENO));
+}
+
+struct ReadCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::size_t result;
+};
+
+// A read delivers what standard input gives, retries an interrupted one, and
+// takes a failure or the end of input as 0 bytes.
+TEST_F(OperatingSystemPosix, StandardInputRetriesInterruptedReads) {
+    const ReadCase cases[] = {
+        {"one byte", {{1}}, 1},
+        {"what one read gives", {{5}}, 5},
+        {"interrupted twice", {{0, EINTR}, {0, EINTR}, {3}}, 3},
+        {"the end of input", {{0}}, 0},
+        {"a failure", {{0, EIO}}, 0},
+        {"interrupted, then a failure", {{0, EINTR}, {0, EBADF}}, 0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        script = Script{};
+        script.input = "12345";
+        run(c.steps);
+        char buffer[256] = {};
+        const std::size_t result = read_standard_input(buffer, sizeof buffer);
+        running = nullptr;
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(std::string_view(buffer, result),
+                  std::string_view(script.input).substr(0, result));
+        EXPECT_EQ(script.next, c.steps.size());
+        EXPECT_EQ(script.descriptors, std::vector<int>(c.steps.size(), STDIN_FILENO));
+        EXPECT_EQ(script.sizes, std::vector<std::size_t>(c.steps.size(), sizeof buffer));
+    }
+}
+
+}  // namespace
+}  // namespace console_io::os
