@@ -31,7 +31,8 @@ END_OF_INPUT_REPORT = (b"? FORTRAN Runtime Error:\n? Attempt to read past end of
 INVISIBLE_SIGNS = {"␣": " ", "⇥": "\t", "␍": "\r", "⏎": "\n"}
 # Separates the output of one command of the script from the next.
 OUTPUT_SEPARATOR = re.compile(rb"\x1e([0-9]+)\x1e")
-SCRIPT_TIMEOUT_SECONDS = 1200
+# Below the time-out that ctest gives the test, so that a hang is reported here.
+SCRIPT_TIMEOUT_SECONDS = 500
 MOST_TYPED_LINES = 1000
 
 
@@ -361,6 +362,8 @@ def main():
                                        windows_programs)
         except ValueError as error:
             failures.append(f"{document}: {error}")
+        except subprocess.TimeoutExpired as timeout:
+            failures.append(f"{document}: the examples took more than {timeout.timeout} seconds")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
