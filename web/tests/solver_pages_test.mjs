@@ -254,6 +254,39 @@ for (const browserName of browserNames) {
             await page.close();
         });
 
+        test("spatial_solver: Save the transcript, reached with Tab, saves the program's bytes", async () => {
+            const { page } = await openPage("spatial_solver");
+            // The file a download would write: the Blob behind the link the
+            // page clicks, and the link's file name.
+            await page.evaluate(() => {
+                const blobs = new Map();
+                window.savedFiles = [];
+                const createObjectURL = URL.createObjectURL;
+                URL.createObjectURL = (blob) => {
+                    const url = createObjectURL(blob);
+                    blobs.set(url, blob);
+                    return url;
+                };
+                HTMLAnchorElement.prototype.click = function () {
+                    window.savedFiles.push({ name: this.download, blob: blobs.get(this.href) });
+                };
+            });
+            await typeLines(page, spatialPair);
+            await ended(page);
+            await page.keyboard.press("Tab");
+            await page.keyboard.press("Tab");
+            assert.equal(await page.evaluate(() => document.activeElement.id), "save");
+            await page.keyboard.press("Enter");
+            const saved = await page.evaluate(async () => Promise.all(window.savedFiles.map(async ({ name, blob }) => ({
+                name,
+                bytes: Array.from(new Uint8Array(await blob.arrayBuffer()), (byte) => String.fromCharCode(byte)).join(""),
+            }))));
+            const expected = linuxRun("spatial_solver", asInput(spatialPair));
+            assert.deepEqual(saved, [{ name: "spatial_solver-transcript.txt", bytes: expected.transcript.toString("latin1") }]);
+            assert.ok(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")));
+            await page.close();
+        });
+
         test("planar_solver: the picture shows the points as the program stores them", async () => {
             const { page } = await openPage("planar_solver");
             await typeLines(page, tenths);
