@@ -372,6 +372,10 @@ for (const browserName of browserNames) {
             const greeting = linuxRun("planar_solver", "").transcript.toString("latin1").replace(/\?[^]*$/, "");
             assert.equal(shown.transcript, greeting + errorReport("Buffer allocation failed"));
             assert.equal(shown.status, 255);
+            // The page goes on: the next run is a run like the first.
+            await page.keyboard.press("Enter");
+            await pressControl(page, "KeyD");
+            assertLinuxBytes(await ended(page, 2), "planar_solver", "");
             await page.close();
         });
     });
