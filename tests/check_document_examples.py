@@ -48,7 +48,8 @@ class Command:
     text: str  # as Bash reads it, continuation lines included
     expected: list  # of Line: what the document shows it printing
     typed: list = field(default_factory=list)  # at a terminal: the lines typed, in order
-    transcript_before_input: list = field(default_factory=list)  # at a terminal
+    # At a terminal: what the screen shows up to and with the last typed line.
+    transcript_through_typing: list = field(default_factory=list)
 
 
 @dataclass
@@ -232,7 +233,7 @@ def find_typed_lines(command, programs, source, windows_programs):
             typed_line = command.expected[len(transcript)].text
             command.typed.append(typed_line)
             transcript.append(typed_line)
-    command.transcript_before_input = transcript
+    command.transcript_through_typing = transcript
 
 
 def restore_status_code():
@@ -312,8 +313,8 @@ def check_document(document, programs, source, address_sanitizer, windows_progra
         actual = output_lines(outputs.get(index, b""))
         if TERMINAL_COMMAND.match(command.text):
             typed_count = len(command.typed)
-            written_before = len(command.transcript_before_input) - typed_count
-            actual = command.transcript_before_input + actual[written_before:]
+            written_before = len(command.transcript_through_typing) - typed_count
+            actual = command.transcript_through_typing + actual[written_before:]
         compare(document, command.number, command.expected, actual, failures)
     tag = len(examples.commands)
     rows = 0
