@@ -16,9 +16,10 @@
 // does. Only the absolute value (std::fabs) clears the sign of a NaN.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "console_io/bit_cast.hpp"
 
 namespace solver::nan_propagating {
 
@@ -27,7 +28,7 @@ inline constexpr std::uint64_t default_nan_bits = 0xFFF8'0000'0000'0000;
 inline constexpr std::uint64_t quiet_bit = 0x0008'0000'0000'0000;
 
 inline double quieted(double nan) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nan) | quiet_bit);
+    return console_io::bit_cast<double>(console_io::bit_cast<std::uint64_t>(nan) | quiet_bit);
 }
 
 // The NaN that an operation on `left` and `right` gives.
@@ -38,7 +39,7 @@ inline double nan_result(double left, double right) {
     if (std::isnan(right)) {
         return quieted(right);
     }
-    return std::bit_cast<double>(default_nan_bits);
+    return console_io::bit_cast<double>(default_nan_bits);
 }
 
 // The hardware `result` of an operation on `left` and `right`, its NaN replaced

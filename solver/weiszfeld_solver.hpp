@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,7 +22,7 @@ inline constexpr std::int32_t demand_table_capacity = 100;
 // Added to every squared distance so that the iterate may sit on a demand
 // point, and the largest movement of a coordinate that counts as standing still.
 inline constexpr float tolerance = 1.0e-8f;
-static_assert(std::bit_cast<std::uint32_t>(tolerance) == 0x322B'CC77);
+static_assert(tolerance == 0x1.5798eep-27f);  // the single 0x322BCC77
 
 // One coordinate per dimension, x, y (, z); unused coordinates are ignored.
 using Point = std::array<float, max_dimension>;
