@@ -128,15 +128,11 @@ def check_rendering(page, rendering, programs, document_checker, scratch):
         return f"{label}:{origin[number]}:" if number in origin else f"{label}, after its sessions:"
 
     report = re.sub(re.escape(document) + r":([0-9]+):", on_page, run.stdout)
-    report = report.replace(document, label)
-    for line in report.splitlines():
-        if line.startswith(f"{label}:") and " blocks run " in line:
-            print(line)
-        else:
-            failures.append(line)
-    if run.returncode == 1 and not failures:
-        failures.append(f"{label}: the examples' test fails: {run.stdout}{run.stderr}")
-    return failures
+    report = report.replace(document, label).rstrip("\n")
+    if run.returncode == 0:
+        print(report)
+        return failures
+    return failures + [report or f"{label}: the examples' test fails: {run.stderr}"]
 
 
 def main():
