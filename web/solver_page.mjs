@@ -93,6 +93,7 @@ class SolverPage {
         elements.save.addEventListener("click", () => this.saveTranscript());
         elements.dataFile.addEventListener("change", () => {
             const file = elements.dataFile.files[0];
+            elements.dataFile.value = "";  // so that choosing the same file again runs it again
             if (file !== undefined) {
                 this.run(file);
             }

@@ -199,6 +199,8 @@ for (const browserName of browserNames) {
             const shown = await ended(page, 2);
             assertLinuxBytes(shown, "planar_solver", asInput(tenths));
             assert.ok(shown.screen.includes("[planar_solver < shops.txt]"));
+            await input.uploadFile(dataFile);  // the same file, chosen again, runs again
+            assertLinuxBytes(await ended(page, 3), "planar_solver", asInput(tenths));
             fs.rmSync(directory, { recursive: true });
             await page.close();
         });
