@@ -4,8 +4,14 @@
 # zip that holds them with their README. The widget comes from the npm
 # packages that web/package-lock.json pins, installed by `npm ci` into this
 # build tree's web_packages/, where the browser tests find puppeteer-core too.
+# Without npm the programs are still built, for Node.js, and the pages are not:
+# the browser tests, which look for them, then fail.
 find_program(SOLVER_NODE node REQUIRED)
-find_program(SOLVER_NPM npm REQUIRED)
+find_program(SOLVER_NPM npm)
+if(NOT SOLVER_NPM)
+  message(WARNING "npm not found: the browser pages are not assembled (apt-get install npm)")
+  return()
+endif()
 
 set(web_packages ${CMAKE_BINARY_DIR}/web_packages)
 configure_file(web/package.json ${web_packages}/package.json COPYONLY)
