@@ -102,18 +102,19 @@ def as_markdown(sessions, blank_line_sign):
 
 
 def check_rendering(page, rendering, programs, document_checker, scratch):
-    """The differences of one rendering of a page; prints what it checked."""
+    """The differences of one rendering of a page, and its sessions as the
+    examples' test read them; prints what it checked."""
     label = f"{os.path.basename(page)} ({rendering.name})"
     lines, complaint = render(rendering)
     if complaint:
-        return [f"{label}: does not render cleanly: {complaint}"]
+        return [f"{label}: does not render cleanly: {complaint}"], None
     failures = []
     for number, line in enumerate(lines, start=1):
         if len(line) > PAGE_WIDTH:
             failures.append(f"{label}:{number}: {len(line)} columns, more than {PAGE_WIDTH}: {line!r}")
     sessions = sessions_of(lines)
     if not sessions:
-        return failures + [f"{label}: shows no shell session"]
+        return failures + [f"{label}: shows no shell session"], None
     markdown, origin = as_markdown(sessions, BLANK_LINE_SIGNS[rendering.character_set])
     document = os.path.join(scratch, "examples.md")
     with open(document, "w", encoding="utf-8") as file:
@@ -121,7 +122,7 @@ def check_rendering(page, rendering, programs, document_checker, scratch):
     run = subprocess.run([sys.executable, document_checker, "--programs", programs, document],
                          capture_output=True, text=True, timeout=1200)
     if run.returncode not in (0, 1):
-        return failures + [f"{label}: the examples' test fails: {run.stdout}{run.stderr}"]
+        return failures + [f"{label}: the examples' test fails: {run.stdout}{run.stderr}"], markdown
 
     def on_page(match):
         number = int(match.group(1))
@@ -131,8 +132,8 @@ def check_rendering(page, rendering, programs, document_checker, scratch):
     report = report.replace(document, label).rstrip("\n")
     if run.returncode == 0:
         print(report)
-        return failures
-    return failures + [report or f"{label}: the examples' test fails: {run.stderr}"]
+        return failures, markdown
+    return failures + [report or f"{label}: the examples' test fails: {run.stderr}"], markdown
 
 
 def main():
@@ -150,8 +151,18 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         for page in arguments.pages:
+            # Every rendering must show the same sessions, so that none of
+            # them can drop or change one unseen.
+            first_rendering, first_sessions = None, None
             for rendering in renderings_of(os.path.realpath(page), arguments.man, arguments.mandoc):
-                failures += check_rendering(page, rendering, programs, arguments.document_checker, scratch)
+                page_failures, sessions = check_rendering(page, rendering, programs,
+                                                          arguments.document_checker, scratch)
+                failures += page_failures
+                if first_rendering is None:
+                    first_rendering, first_sessions = rendering, sessions
+                elif sessions != first_sessions:
+                    failures.append(f"{os.path.basename(page)}: {rendering.name} shows other sessions "
+                                    f"than {first_rendering.name}")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
