@@ -335,6 +335,23 @@ for (const browserName of browserNames) {
             await page.close();
         });
 
+        test("spatial_solver: the picture shows the points seen from above", async () => {
+            const { page } = await openPage("spatial_solver");
+            await typeLines(page, spatialPair);
+            await ended(page);
+            const picture = await page.evaluate(async () => {
+                await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
+                return Array.from(document.querySelectorAll("#picture .demand-point, #picture .start-point"),
+                    (element) => [element.getAttribute("class"), element.dataset.x, element.dataset.y, element.dataset.weight ?? ""]);
+            });
+            assert.deepEqual(picture, [
+                ["demand-point", "1", "2", "1"],
+                ["demand-point", "-1", "0", "2"],
+                ["start-point", "1", "1", ""],
+            ]);
+            await page.close();
+        });
+
         for (const program of ["planar_solver", "spatial_solver"]) {
             test(`${program}: the page from the file system makes no request but its own`, async () => {
                 const { page, url, requests, pageErrors } = await openPage(program);
@@ -343,6 +360,8 @@ for (const browserName of browserNames) {
                 // Chromium reports the page's own file:// request; Firefox none.
                 assert.deepEqual(requests.filter((request) => request !== url), []);
                 assert.deepEqual(pageErrors, []);
+                // The terminal's screen-reader mode keeps its text in an accessible tree.
+                assert.ok(await page.evaluate(() => document.querySelector("#terminal .xterm-accessibility-tree") !== null));
                 await page.close();
             });
         }
