@@ -33,11 +33,11 @@ const descriptions = {
 };
 const pictureCaptions = {
     planar_solver:
-        "The demand points read so far (a disc's area is proportional to its weight; a weight of zero is a " +
+        "The demand points read so far (a disc's area is proportional to its weight; a weight of zero or less is a " +
         "dashed ring), the start point (square), the iterates' path and the Weber point (cross).",
     spatial_solver:
         "Seen from above, z left out: the demand points read so far (a disc's area is proportional to its " +
-        "weight; a weight of zero is a dashed ring), the start point (square), the iterates' path and the " +
+        "weight; a weight of zero or less is a dashed ring), the start point (square), the iterates' path and the " +
         "Weber point (cross).",
 };
 

@@ -335,6 +335,63 @@ for (const browserName of browserNames) {
             await page.close();
         });
 
+        // Runs that do not converge: the picture ends on the cycle's points,
+        // or on the last iterate when the iteration stops at its cap.
+        const endings = [
+            {
+                name: "a wide cycle, driven far away by a negative weight",
+                input: "4\n8\n0\n-2\n3\n0\n1\n9\n5\n0\n8\n5\n1\n0\n0\n\n",
+                check: (picture, transcript) => {
+                    assert.match(transcript, /did not converge in +5788 iterations/);
+                    assert.equal(picture.pathLength, 5788);
+                    assert.deepEqual(picture.weightless, [{ number: 1, weight: -2 }, { number: 3, weight: 0 }]);
+                    // Two sites about 0.22 apart in x, near (-7200.6, 7208.6).
+                    assert.equal(picture.endingPoints.length, 2);
+                    assert.equal(new Set(picture.endingPoints.map((point) => point.class)).size, 1);
+                    assert.equal(picture.endingPoints[0].class, "cycle-point");
+                    const [first, second] = picture.endingPoints;
+                    assert.ok(Math.abs(Math.abs(first.x - second.x) - 0.22) < 0.01, JSON.stringify(picture.endingPoints));
+                    for (const point of picture.endingPoints) {
+                        assert.ok(Math.abs(point.x + 7200.6) < 1 && Math.abs(point.y - 7208.6) < 1);
+                    }
+                },
+            },
+            {
+                name: "the iteration's cap, creeping along a segment of Weber points",
+                input: "2\n4\n7\n5\n0\n0\n5\n0\n0\n\n",
+                check: (picture, transcript) => {
+                    assert.match(transcript, /did not converge in +100000 iterations/);
+                    assert.equal(picture.pathLength, 100000);
+                    const [printedX, printedY] = /coordinates are:\r\n +(\S+), +(\S+)\r\n/.exec(transcript).slice(1).map(Number);
+                    assert.equal(picture.endingPoints.length, 1);
+                    assert.equal(picture.endingPoints[0].class, "last-iterate");
+                    assert.equal(Number(picture.endingPoints[0].x.toPrecision(7)), Number(printedX.toPrecision(7)));
+                    assert.equal(Number(picture.endingPoints[0].y.toPrecision(7)), Number(printedY.toPrecision(7)));
+                },
+            },
+        ];
+        for (const { name, input, check } of endings) {
+            test(`planar_solver: the picture of ${name}`, async () => {
+                const { page } = await openPage("planar_solver");
+                await paste(page, input);
+                const shown = await ended(page);
+                assertLinuxBytes(shown, "planar_solver", input);
+                const picture = await page.evaluate(async () => {
+                    await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
+                    const endingPoints = document.querySelectorAll("#picture .cycle-point, #picture .last-iterate, #picture .weber-point");
+                    return {
+                        pathLength: Number(document.querySelector("#picture .iterate-path")?.dataset.count ?? 0),
+                        weightless: Array.from(document.querySelectorAll("#picture .weightless"), (element) =>
+                            ({ number: Number(element.dataset.number), weight: Number(element.dataset.weight) })),
+                        endingPoints: Array.from(endingPoints, (element) =>
+                            ({ class: element.getAttribute("class"), x: Number(element.dataset.x), y: Number(element.dataset.y) })),
+                    };
+                });
+                check(picture, shown.transcript);
+                await page.close();
+            });
+        }
+
         test("spatial_solver: the picture shows the points seen from above", async () => {
             const { page } = await openPage("spatial_solver");
             await typeLines(page, spatialPair);
