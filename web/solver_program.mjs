@@ -1,8 +1,9 @@
 // Runs one of the programs of the browser build (planar_solver.wasm or
-// spatial_solver.wasm) in a JavaScript host: a web page or Node.js 20. This
-// module imports nothing, so that it works in both. A program imports only
-// the functions below (modules "weber_host" and "weber_observation"), through
-// which the host gives it standard input, output and error.
+// spatial_solver.wasm) in a JavaScript host: a web page, or Node.js 18 or
+// later. This module imports nothing, so that it works in both. A program
+// imports only the functions below (modules "weber_host" and
+// "weber_observation"), through which the host gives it standard input,
+// output and error.
 //
 //   import { runProgram, ProgramStopped, stoppedStatus } from "./solver_program.mjs";
 //   const status = await runProgram(wasm, host);
