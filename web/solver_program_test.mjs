@@ -290,6 +290,35 @@ test("the runner gives a session from a file byte for byte, with the status", ()
     }
 });
 
+// Runs COMMAND with a standard output whose reader is gone before it starts,
+// through Python, which has the pipe call; returns its standard error and
+// status.
+function runWithReaderGone(command, input) {
+    const script = `
+import os, subprocess, sys
+reader, writer = os.pipe()
+os.close(reader)
+child = subprocess.run(sys.argv[1:], input=sys.stdin.buffer.read(), stdout=writer,
+                       stderr=subprocess.PIPE)
+sys.stdout.buffer.write(child.stderr)
+sys.exit(child.returncode)
+`;
+    const result = spawnSync("python3", ["-c", script, ...command], { input });
+    return { error: result.stdout, status: result.status };
+}
+
+test("the runner reports a standard output whose reader has gone, as Linux does", () => {
+    for (const [program, lines] of [["planar_solver", planarLines], ["spatial_solver", spatialLines]]) {
+        const input = lines.join("");
+        const expected = runWithReaderGone([path.join(nativePrograms, program)], input);
+        const actual = runWithReaderGone(
+            [process.execPath, runner, path.join(browserPrograms, `${program}.wasm`)], input);
+        assert.equal(expected.error.toString(), "? System Error:\n? Broken pipe\n? WRITE(UNIT=*,...\n");
+        assert.deepEqual(actual.error, expected.error, program);
+        assert.equal(actual.status, expected.status, program);
+    }
+});
+
 test("a line of 300 MB gives the allocation report after the greeting", () => {
     const directory = fs.mkdtempSync("/tmp/solver_program_test_");
     try {
