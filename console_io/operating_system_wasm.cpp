@@ -12,6 +12,7 @@
 // and returns them from the same call.
 #include "console_io/operating_system.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -48,6 +49,17 @@ constexpr std::size_t largest_transfer = std::size_t{1} << 30;
 std::int32_t transfer_size(std::size_t size) {
     return static_cast<std::int32_t>(size < largest_transfer ? size : largest_transfer);
 }
+
+// The C library's message texts are those of Linux but for these, which are
+// given in Linux's words so that a failed write is reported as on Linux.
+struct SystemText {
+    std::int32_t code;
+    std::string_view text;
+};
+constexpr SystemText linux_texts[] = {
+    {EIO, "Input/output error"},
+    {EDQUOT, "Disk quota exceeded"},
+};
 
 }  // namespace
 
@@ -91,6 +103,11 @@ void write_standard_error(std::string_view bytes) {
 }
 
 std::string_view system_error_text(std::int32_t code) {
+    for (const SystemText& linux_text : linux_texts) {
+        if (linux_text.code == code) {
+            return linux_text.text;
+        }
+    }
     return std::strerror(code);
 }
 

@@ -213,6 +213,20 @@ test("a failed write gives the report the Linux program gives for the same error
     }
 });
 
+test("every error number a host may give is reported in the words of Linux", async () => {
+    const names = Object.keys(errorNumbers);
+    const linuxTexts = spawnSync("python3", ["-c",
+        "import errno, os, sys\nfor name in sys.argv[1:]: print(os.strerror(getattr(errno, name)))",
+        ...names]).stdout.toString().split("\n");
+    for (const [i, name] of names.entries()) {
+        const host = typingHost([], { delay: 0, writeOutput: () => errorNumbers[name] });
+        const status = await runProgram(programModule("planar_solver"), host);
+        assert.equal(concatenated(host.error).toString(),
+            `? System Error:\n? ${linuxTexts[i]}\n? WRITE(UNIT=*,...\n`, name);
+        assert.equal(status, -1);
+    }
+});
+
 // The single nearest a number, as the programs store a value typed for it.
 const asSingle = Math.fround;
 
