@@ -37,8 +37,9 @@ host_exit_process(std::int32_t status);
 
 // Room for the call stack of a read that waits: the asyncify pass keeps the
 // live locals of every function between the program's entry and the read
-// here. The dialogue's call chain is a handful of functions deep and needs far
-// less; a chain that did not fit would trap rather than overwrite memory.
+// here. The dialogue's call chain is a handful of functions deep: a read of
+// either program saves 128 bytes. A chain that did not fit would trap rather
+// than overwrite memory.
 constexpr std::size_t suspended_read_capacity = 16 * 1024;
 alignas(8) unsigned char suspended_read_storage[suspended_read_capacity];
 
