@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -222,13 +223,14 @@ void whole_session(benchmark::State& state, const Programs programs) {
     try {
         const std::string input = session_input(programs.dimension, session_points);
         const std::string output = run({programs.dynamic_build}, input, true).output;
-        const std::vector<Contestant> contestants = contestants_for(programs, shape_of(output));
-        std::map<std::string, const Contestant*> by_name;
+        const OutputShape shape = shape_of(output);
+        const std::vector<Contestant> contestants = contestants_for(programs, shape);
+        std::set<std::string> names;
         for (const Contestant& contestant : contestants) {
             // Every program measured does the same work: it writes the same bytes.
             check(contestant.is_floor || run(contestant.command, input, true).output == output,
                   "a program's output differs from the build's");
-            by_name[contestant.name] = &contestant;
+            names.insert(contestant.name);
         }
         std::map<std::string, std::vector<double>> seconds;
         std::map<std::string, std::vector<double>> ratios;
@@ -244,7 +246,7 @@ void whole_session(benchmark::State& state, const Programs programs) {
             first = (first + 1) % contestants.size();
             state.SetIterationTime(sample["build"]);
             for (const Comparison& comparison : comparisons) {
-                if (by_name.contains(comparison.subject) && by_name.contains(comparison.baseline)) {
+                if (names.contains(comparison.subject) && names.contains(comparison.baseline)) {
                     ratios[ratio_name(comparison)].push_back(sample[comparison.subject] /
                                                              sample[comparison.baseline]);
                 }
@@ -256,8 +258,8 @@ void whole_session(benchmark::State& state, const Programs programs) {
         for (const auto& [name, values] : ratios) {
             state.counters[name] = bench::median(values);
         }
-        state.counters["bytes_written"] = static_cast<double>(shape_of(output).bytes);
-        state.counters["writes"] = static_cast<double>(shape_of(output).writes);
+        state.counters["bytes_written"] = static_cast<double>(shape.bytes);
+        state.counters["writes"] = static_cast<double>(shape.writes);
     } catch (const std::exception& failure) {
         state.SkipWithError(failure.what());
     }
