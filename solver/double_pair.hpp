@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 
 #if __has_include(<experimental/simd>)
@@ -30,6 +31,12 @@ class ScalarDoublePair {
     // Both lanes `value`, as a data-parallel pair is made from one double.
     ScalarDoublePair(double value) : lanes_{value, value} {}  // NOLINT(google-explicit-constructor)
     ScalarDoublePair(double first, double second) : lanes_{first, second} {}
+    // Lane i the value `lane_value(i)`, first lane 0, as a data-parallel pair
+    // is made from a generator.
+    template <typename LaneValue>
+    requires std::invocable<const LaneValue&, std::size_t>
+    explicit ScalarDoublePair(const LaneValue& lane_value)
+        : lanes_{lane_value(std::size_t{0}), lane_value(std::size_t{1})} {}
 
     double operator[](std::size_t lane) const { return lanes_[lane]; }
 

@@ -120,14 +120,9 @@ DoublePair stored_quotients(const WidePoints& points, std::size_t i,
     if (both_within(quotients, largest_single)) [[likely]] {
         return rounded_to_singles(quotients);
     }
-    std::array<double, 2> each;
-    for (std::size_t lane = 0; lane < 2; ++lane) {
-        each[lane] =
-            stored(quotients[lane], [&] { return defined_quotient(points, i + lane, current); });
-    }
-    DoublePair stored_pair;
-    load_pair(stored_pair, each.data());
-    return stored_pair;
+    return DoublePair([&](std::size_t lane) {
+        return stored(quotients[lane], [&] { return defined_quotient(points, i + lane, current); });
+    });
 }
 
 // One Weiszfeld step: the mean of the demand points, each weighted by its

@@ -98,7 +98,8 @@ class WeiszfeldSolver {
 
     // Iterates from `start` until the iterate stops moving (or repeats, or the
     // cap is reached). `on_iteration` is called at the start of every
-    // iteration, after the count has been increased.
+    // iteration, after the count has been increased. One solve runs at a
+    // time: every solve keeps its earlier iterates in the same static storage.
     SolveResult solve(const DemandTable& table, const Point& start,
                       IterationNotification on_iteration = {}) const;
 

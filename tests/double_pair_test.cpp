@@ -83,7 +83,8 @@ Pair pair_of(double first, double second) {
 }
 
 // The two-lane scalar pair holds what it is given and hands it back bit for
-// bit, and broadcasts one double to both lanes.
+// bit, broadcasts one double to both lanes and takes each lane from a
+// generator.
 TEST(ScalarDoublePair, LoadsStoresAndBroadcastsEveryBitPattern) {
     for (const double first : operands) {
         for (const double second : operands) {
@@ -95,6 +96,8 @@ TEST(ScalarDoublePair, LoadsStoresAndBroadcastsEveryBitPattern) {
         }
         const ScalarDoublePair both = first;
         EXPECT_EQ(lane_bits(both), (std::array{bits_of(first), bits_of(first)})) << hex(first);
+        const ScalarDoublePair generated([&](std::size_t lane) { return lane == 0 ? first : 0.5; });
+        EXPECT_EQ(lane_bits(generated), (std::array{bits_of(first), bits_of(0.5)})) << hex(first);
     }
 }
 
@@ -172,6 +175,9 @@ TEST(ScalarDoublePair, GivesTheBitsOfTheDataParallelPair) {
                 EXPECT_EQ(lane_bits(rounded_to_singles(scalar_lefts)),
                           lane_bits(rounded_to_singles(simd_lefts)));
             }
+            const auto lane_value = [&](std::size_t lane) { return lane == 0 ? left : right; };
+            EXPECT_EQ(lane_bits(ScalarDoublePair(lane_value)),
+                      lane_bits(SimdDoublePair(lane_value)));
             std::array<double, 2> scalar_stored{};
             std::array<double, 2> simd_stored{};
             store_pair(scalar_lefts, scalar_stored.data());
