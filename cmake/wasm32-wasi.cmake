@@ -9,11 +9,9 @@ set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# The solver's code raises no exception on any path the programs take, and
-# the WebAssembly C++ library is built without them.
-set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
-# 256 MiB of memory at most: a web page may hold that much on any browser, and
-# a line of input longer than about half of it cannot have its buffer grown,
-# which gives the reader's allocation report, as on Linux where the address
-# space is limited.
+# 256 MiB of memory at most, well within what browsers give a page. A line of
+# input of 64 MiB or more then cannot have its buffer grown (a growing buffer
+# needs its old and its new storage at once) and gets the reader's allocation
+# report, as on Linux where the address space is limited; a line of 63 MiB is
+# read whole.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--max-memory=268435456)
