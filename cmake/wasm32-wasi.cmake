@@ -9,9 +9,8 @@ set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# 256 MiB of memory at most, well within what browsers give a page. A line of
-# input of 64 MiB or more then cannot have its buffer grown (a growing buffer
-# needs its old and its new storage at once) and gets the reader's allocation
-# report, as on Linux where the address space is limited; a line of 63 MiB is
-# read whole.
+# 256 MiB of memory at most, well within what browsers give a page. Within
+# it a line of input of 63 MiB is read whole, and one of 64 MiB or more gets
+# the reader's allocation report, as on Linux where the address space is
+# limited (figures measured with the Node.js runner).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--max-memory=268435456)
