@@ -28,8 +28,9 @@ namespace solver {
 class ScalarDoublePair {
   public:
     ScalarDoublePair() = default;
-    // Both lanes `value`, as a data-parallel pair is made from one double.
-    ScalarDoublePair(double value) : lanes_{value, value} {}  // NOLINT(google-explicit-constructor)
+    // Both lanes `value`, as a data-parallel pair is made from one double, and
+    // implicitly so, as there: the iteration writes `pair = value`.
+    ScalarDoublePair(double value) : lanes_{value, value} {}
     ScalarDoublePair(double first, double second) : lanes_{first, second} {}
     // Lane i the value `lane_value(i)`, first lane 0, as a data-parallel pair
     // is made from a generator.
