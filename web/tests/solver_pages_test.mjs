@@ -19,6 +19,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { pathToFileURL } from "node:url";
+import { writeLongLineFile } from "./long_line_file.mjs";
 
 const pageDirectory = path.resolve(process.env.SOLVER_PAGE_DIRECTORY ?? "build-wasm");
 const linuxPrograms = path.resolve(process.env.SOLVER_LINUX_PROGRAM_DIRECTORY ?? "build");
@@ -425,14 +426,7 @@ for (const browserName of browserNames) {
 
         test("planar_solver: a line of 300 MB from a file gives the allocation report", async () => {
             const directory = fs.mkdtempSync(path.join(os.tmpdir(), "solver-pages-long-"));
-            const dataFile = path.join(directory, "long-line.txt");
-            const file = fs.openSync(dataFile, "w");
-            const piece = Buffer.alloc(1 << 20, "7");
-            for (let i = 0; i < 300; ++i) {
-                fs.writeSync(file, piece);
-            }
-            fs.writeSync(file, "\n");
-            fs.closeSync(file);
+            const dataFile = writeLongLineFile(directory, 300);
             const { page } = await openPage("planar_solver");
             await (await page.$("#data-file")).uploadFile(dataFile);
             const shown = await ended(page, 2);

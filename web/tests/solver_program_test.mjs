@@ -2,7 +2,7 @@
 // build, each against the Linux program of a native build on the same bytes:
 //
 //   SOLVER_BROWSER_PROGRAMS=build-wasm SOLVER_NATIVE_PROGRAMS=build \
-//       node web/solver_program_test.mjs
+//       node web/tests/solver_program_test.mjs
 //
 // A web page hands a program its input a line at a time, when a person has
 // typed it; these tests do the same with delayed promises, stop a program in
@@ -14,13 +14,14 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "./solver_program.mjs";
+import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../solver_program.mjs";
+import { writeLongLineFile } from "./long_line_file.mjs";
 
 const browserPrograms = process.env.SOLVER_BROWSER_PROGRAMS;
 const nativePrograms = process.env.SOLVER_NATIVE_PROGRAMS;
 assert.ok(browserPrograms && nativePrograms,
     "SOLVER_BROWSER_PROGRAMS and SOLVER_NATIVE_PROGRAMS name the two builds' directories");
-const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), "run_in_node.mjs");
+const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "run_in_node.mjs");
 
 const modules = new Map();
 function programModule(program) {
@@ -336,14 +337,7 @@ test("the runner reports a standard output whose reader has gone, as Linux does"
 test("a line of 300 MB gives the allocation report after the greeting", () => {
     const directory = fs.mkdtempSync("/tmp/solver_program_test_");
     try {
-        const inputPath = path.join(directory, "input");
-        const file = fs.openSync(inputPath, "w");
-        const piece = Buffer.alloc(1 << 20, "7");
-        for (let i = 0; i < 300; ++i) {
-            fs.writeSync(file, piece);
-        }
-        fs.writeSync(file, "\n");
-        fs.closeSync(file);
+        const inputPath = writeLongLineFile(directory, 300);
         const actual = spawnSync(process.execPath,
             [runner, path.join(browserPrograms, "planar_solver.wasm")],
             { stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"] });
