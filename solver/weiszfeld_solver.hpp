@@ -9,6 +9,7 @@
 namespace solver {
 
 inline constexpr int max_dimension = 3;
+inline constexpr std::int32_t demand_table_capacity = 100;
 
 // The space a problem lies in, by its number of coordinates: x and y in the
 // plane, x, y and z in space. No other number of coordinates exists.
@@ -17,7 +18,6 @@ enum class Dimension : std::int32_t { planar = 2, spatial = 3 };
 inline constexpr std::size_t coordinate_count(Dimension dimension) {
     return static_cast<std::size_t>(dimension);
 }
-inline constexpr std::int32_t demand_table_capacity = 100;
 
 // Added to every squared distance so that the iterate may sit on a demand
 // point, and the largest movement of a coordinate that counts as standing still.
