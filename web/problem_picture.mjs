@@ -2,23 +2,64 @@
 // what the program reports as it stores it (the observation events of
 // solver_program.mjs): the demand points read so far, each a disc whose area
 // is proportional to its weight, the start point, the path of the iterates,
-// and at the end the Weber point, or the points of the cycle the iteration
-// ended in, or the last iterate when the iteration stopped at its cap.
+// and the ending as the program reports it: the Weber point with its
+// coordinates as printed, when the program says it converged; the points of
+// the cycle the iterates repeat, or the last iterate at the iteration's cap,
+// when it says it did not. Axes with a scale, a legend and a heading say what
+// is drawn; before the first point the picture says what will appear.
 //
-// The picture shows x and y; a spatial problem is seen from above, its z left
-// out. A point with a weight of zero or less (or not a number) has no area: it
-// is drawn as a ring of the smallest disc's size. Values that are not finite
-// are left out of the picture, and say so in its caption.
+// The picture shows x and y; a spatial problem is seen from above, z left out,
+// and the picture says so. A point with a weight of zero or less (or not a
+// number) has no area: it is drawn as a dashed ring. Values that are not
+// finite are left out of the picture, and the caption says so. The view is
+// fitted to the demand points and to what lies near them
+// (picture_geometry.mjs): a start point or iterates far away are pointed to
+// at the picture's edge, with a note of where they are.
+//
+// The SVG's coordinates are the element's own pixels: the picture is drawn
+// again when the element changes size, so that its text keeps its size on a
+// phone and on a wide screen. When it has drawn, the element's data-state
+// says what it shows ("empty", "problem", "ended") and data-ending how the
+// solve ended.
+import { clippedPath, edgePointToward, fittedBox, isVisible, plotLayout, roundedText, toPixel, visibleBox } from "./picture_geometry.mjs";
+import { solutionFieldText } from "./fixed_field_text.mjs";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
 
-// The largest disc's radius and the size of the markers, as fractions of the
-// picture's span; the margin around the points, likewise.
-const largestDiscRadius = 0.06;
-const markerSize = 0.025;
-const margin = 0.1;
+// The size drawn for until the element reports its own.
+const defaultSize = { width: 480, height: 480 };
 
-function finitePoint(point) {
+// The text's size in pixels: 12 in a phone's picture, growing with the
+// picture up to 18 on a wide screen.
+const smallestFontSize = 12;
+const largestFontSize = 18;
+const pixelsPerFontPixel = 40;
+
+// The width of a character of the picture's sans-serif text, in font sizes:
+// a little above the average of its letters and digits, so that the room
+// made for a text holds it.
+const characterWidth = 0.6;
+
+// The height of a line of text, in font sizes.
+const lineSpacing = 1.3;
+
+// The largest demand point's disc: its radius as a share of the shorter side
+// of the room for the plot. The smallest radius a disc is given, and the size
+// of the markers, in font sizes.
+const largestDiscShare = 0.05;
+const smallestDiscRadius = 0.2;
+const markerSize = 0.55;
+
+// How a solve's ending is drawn and named, by the ending the program reports.
+// A settled cycle is reported as converged, and drawn so.
+const endingMarks = {
+    converged: { mark: "weber-point", name: "Weber point", converged: true },
+    settled_cycle: { mark: "weber-point", name: "Weber point", converged: true },
+    unsettled_cycle: { mark: "cycle-point", name: "cycle point", converged: false },
+    iteration_cap: { mark: "last-iterate", name: "last iterate", converged: false },
+};
+
+function isFinitePoint(point) {
     return Number.isFinite(point.x) && Number.isFinite(point.y);
 }
 
@@ -26,12 +67,48 @@ function hasArea(point) {
     return point.weight > 0 && Number.isFinite(point.weight);
 }
 
+function plural(count, word) {
+    return `${count} ${word}${count === 1 ? "" : "s"}`;
+}
+
+// The words of `text` in lines of at most `width` pixels, as `measure` finds
+// them; a word longer than a line has a line of its own.
+function wrappedLines(text, width, measure) {
+    const lines = [];
+    let line = "";
+    for (const word of text.split(" ")) {
+        const longer = line === "" ? word : `${line} ${word}`;
+        if (line !== "" && measure(longer) > width) {
+            lines.push(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push(line);
+    return lines;
+}
+
+// The solution as the program prints it, each field without its blanks:
+// "(2.83908340, 4.71650310)"; null when a coordinate is not a number, whose
+// sign, and so its text, is lost on the way.
+function printedSolution(ending, dimension) {
+    const fields = [ending.x, ending.y, ending.z].slice(0, dimension).map(solutionFieldText);
+    return fields.includes(null) ? null : `(${fields.map((field) => field.trim()).join(", ")})`;
+}
+
 export class ProblemPicture {
     // svg: the <svg> element to draw in; caption: an element for the text
-    // that says what the picture leaves out.
-    constructor(svg, caption) {
+    // that says what the picture leaves out; options.dimension: 3 for the
+    // spatial program, whose problem is seen from above (2 by default).
+    constructor(svg, caption, options = {}) {
         this.svg = svg;
         this.caption = caption;
+        this.dimension = options.dimension ?? 2;
+        this.size = defaultSize;
+        if (typeof ResizeObserver === "function") {
+            new ResizeObserver((entries) => this.resized(entries[entries.length - 1].contentRect)).observe(svg);
+        }
         this.reset();
     }
 
@@ -66,6 +143,16 @@ export class ProblemPicture {
         this.scheduleDraw();
     }
 
+    // Draws again for the element's new size, in whole pixels.
+    resized(rectangle) {
+        const width = Math.round(rectangle.width);
+        const height = Math.round(rectangle.height);
+        if (width > 0 && height > 0 && (width !== this.size.width || height !== this.size.height)) {
+            this.size = { width, height };
+            this.scheduleDraw();
+        }
+    }
+
     // One drawing for all the events of a moment: a solve reports every
     // iterate before the page gets its next turn.
     scheduleDraw() {
@@ -79,18 +166,17 @@ export class ProblemPicture {
         }, 0);
     }
 
-    // The points the iteration ended on: the Weber point it converged to, the
-    // last iterates that form the cycle, or the last iterate at the cap.
+    // The points the iteration ended on: the point the program reports, or
+    // every point of the cycle the iterates repeat.
     endingPoints() {
-        const ending = this.ending;
-        if (ending === null) {
+        if (this.ending === null) {
             return [];
         }
-        if (ending.ending === "settled_cycle" || ending.ending === "unsettled_cycle") {
-            const count = Math.max(1, Math.min(ending.cycleLength, this.iterates.length));
+        if (this.ending.ending === "unsettled_cycle") {
+            const count = Math.max(1, Math.min(this.ending.cycleLength, this.iterates.length));
             return this.iterates.slice(this.iterates.length - count);
         }
-        return [{ x: ending.x, y: ending.y }];
+        return [{ x: this.ending.x, y: this.ending.y }];
     }
 
     draw() {
@@ -98,107 +184,472 @@ export class ProblemPicture {
         while (svg.firstChild !== null) {
             svg.removeChild(svg.firstChild);
         }
+        const { width, height } = this.size;
+        svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+        const fontSize = Math.min(largestFontSize, Math.max(smallestFontSize, Math.min(width, height) / pixelsPerFontPixel));
+        const scene = new Scene(svg, fontSize);
+
         const endingPoints = this.endingPoints();
         const everyPoint = [...this.demandPoints, ...this.iterates, ...endingPoints];
         if (this.startPoint !== null) {
             everyPoint.push(this.startPoint);
         }
-        const drawn = everyPoint.filter(finitePoint);
-        const leftOut = everyPoint.length - drawn.length;
-        this.caption.textContent =
-            leftOut === 0 ? "" : `${leftOut} point${leftOut === 1 ? "" : "s"} with a coordinate that is not finite: not drawn.`;
-        if (drawn.length === 0) {
-            svg.setAttribute("viewBox", "-1 -1 2 2");
-            return;
+        const leftOut = everyPoint.filter((point) => !isFinitePoint(point)).length;
+        const notes = [];
+        if (leftOut > 0) {
+            notes.push(`${plural(leftOut, "point")} with a coordinate that is not finite: not drawn.`);
         }
-        const scale = this.fitView(drawn);
-        const largestWeight = Math.max(0, ...this.demandPoints.filter(hasArea).map((point) => point.weight));
-        for (const point of this.demandPoints.filter(finitePoint)) {
-            this.drawDemandPoint(point, largestWeight, scale);
+        const solution = this.ending === null ? null : printedSolution(this.ending, this.dimension);
+        if (this.ending !== null && solution === null) {
+            notes.push("The solution has a coordinate that is not a number.");
         }
-        const path = this.iterates.filter(finitePoint);
-        if (path.length > 1) {
-            this.add("polyline", {
-                class: "iterate-path",
-                points: path.map((point) => `${point.x},${-point.y}`).join(" "),
-                "data-count": path.length,
+        this.caption.textContent = notes.join(" ");
+
+        const margin = fontSize / 2;
+        let top = margin;
+        for (const line of this.headingLines()) {
+            top = scene.textLines(null, wrappedLines(line.text, width - 2 * margin, scene.measure), margin, top, {
+                class: line.class,
             });
         }
-        if (this.startPoint !== null && finitePoint(this.startPoint)) {
-            const size = markerSize * scale;
-            this.add("rect", {
-                class: "start-point",
-                x: this.startPoint.x - size,
-                y: -this.startPoint.y - size,
-                width: 2 * size,
-                height: 2 * size,
-                ...pointData(this.startPoint),
-            }, `start point (${this.startPoint.x}, ${this.startPoint.y})`);
+        const demandPoints = this.demandPoints.filter(isFinitePoint);
+        const start = this.startPoint !== null && isFinitePoint(this.startPoint) ? this.startPoint : null;
+        const core = demandPoints.length > 0 ? demandPoints : start === null ? [] : [start];
+        const room = { left: margin, top: top + margin / 2, width: width - 2 * margin, height: height - top - 2 * margin };
+        if (core.length === 0) {
+            this.drawHint(scene, room);
+            svg.dataset.state = "empty";
+            svg.dataset.ending = "";
+            svg.setAttribute("aria-label", this.textAlternative(["The picture is empty: no demand point has been read."]));
+            return;
         }
-        const endingClass = this.ending?.ending === "converged" ? "weber-point"
-            : this.ending?.ending === "iteration_cap" ? "last-iterate" : "cycle-point";
-        for (const point of endingPoints.filter(finitePoint)) {
-            const size = markerSize * scale;
-            this.add("path", {
-                class: endingClass,
-                d: `M ${point.x - size} ${-point.y} L ${point.x + size} ${-point.y} ` +
-                    `M ${point.x} ${-point.y - size} L ${point.x} ${-point.y + size}`,
-                ...pointData(point),
-            }, `${endingClass.replace("-", " ")} (${point.x}, ${point.y})`);
+
+        const legend = scene.legendRows(this.legendEntries(demandPoints, endingPoints), room.width);
+        room.height -= legend.height + margin;
+        const largestRadius = largestDiscShare * Math.min(room.width, room.height);
+        const path = this.iterates;
+        const groups = [start === null ? [] : [start], endingPoints.filter(isFinitePoint), path.filter(isFinitePoint)];
+        const { box, taken } = fittedBox(core, groups);
+        const layout = plotLayout(room, box, largestRadius + fontSize, scene.measure, scene.lineHeight);
+        const view = layout.view;
+
+        scene.axes(layout);
+        const plot = scene.group({ class: "plot" });
+        const largestWeight = Math.max(0, ...demandPoints.filter(hasArea).map((point) => point.weight));
+        for (const point of demandPoints) {
+            const radius = hasArea(point) && largestWeight > 0
+                ? Math.max(smallestDiscRadius * fontSize, largestRadius * Math.sqrt(point.weight / largestWeight))
+                : markerSize * fontSize;
+            scene.demandPoint(plot, toPixel(view, point), radius, point);
         }
+        scene.path(plot, clippedPath(path.map((point) => toPixel(view, point)), layout.plot), path.length);
+        if (start !== null && isVisible(view, start)) {
+            scene.mark(plot, "start-point", toPixel(view, start), start, `start point (${start.x}, ${start.y})`);
+        }
+        const ending = this.ending === null ? null : endingMarks[this.ending.ending];
+        if (ending !== null && ending !== undefined) {
+            for (const point of endingPoints.filter((point) => isFinitePoint(point) && isVisible(view, point))) {
+                scene.mark(plot, ending.mark, toPixel(view, point), point, `${ending.name} (${point.x}, ${point.y})`);
+            }
+            const reported = { x: this.ending.x, y: this.ending.y };
+            if (solution !== null && isFinitePoint(reported) && isVisible(view, reported)) {
+                scene.solutionLabel(toPixel(view, reported), solution, layout.plot);
+            }
+        }
+        const pointers = this.farPointers(view, groups, taken, ending);
+        for (const pointer of pointers) {
+            scene.pointer(layout.plot, view, pointer);
+        }
+        scene.legend(legend, room.left, room.top + room.height + margin);
+
+        svg.dataset.state = this.ending === null ? "problem" : "ended";
+        svg.dataset.ending = this.ending?.ending ?? "";
+        svg.setAttribute("aria-label", this.textAlternative(this.describe(demandPoints, start, layout, solution, pointers)));
     }
 
-    // Sets the view to hold every point with a margin; returns its span.
-    fitView(points) {
-        const xs = points.map((point) => point.x);
-        const ys = points.map((point) => point.y);
-        const left = Math.min(...xs);
-        const right = Math.max(...xs);
-        const bottom = Math.min(...ys);
-        const top = Math.max(...ys);
-        let span = Math.max(right - left, top - bottom);
-        if (!(span > 0) || !Number.isFinite(span)) {
-            span = Math.max(1, Math.abs(left), Math.abs(bottom));
+    // The heading's lines: the view, for a spatial problem, and once the
+    // solve has ended the program's words for the ending and what they mean
+    // here; while the points are read, how many there are.
+    headingLines() {
+        const lines = [];
+        if (this.dimension === 3) {
+            lines.push({ text: "Seen from above: x and y; z is not drawn.", class: "view-note" });
         }
-        const size = span * (1 + 2 * margin);
-        const centreX = (left + right) / 2;
-        const centreY = (bottom + top) / 2;
-        this.svg.setAttribute("viewBox", `${centreX - size / 2} ${-centreY - size / 2} ${size} ${size}`);
-        return span;
+        const ending = this.ending;
+        if (ending === null) {
+            if (this.demandPoints.length > 0) {
+                lines.push({ text: `${plural(this.demandPoints.length, "demand point")} read.`, class: "heading" });
+            }
+            return lines;
+        }
+        const converged = endingMarks[ending.ending]?.converged ?? false;
+        const count = ending.iterationCount;
+        lines.push({
+            text: `Problem ${converged ? "converged" : "did not converge"} in ${count} iterations.`,
+            class: "heading",
+        });
+        if (ending.ending === "unsettled_cycle") {
+            lines.push({ text: `The iterates repeat a cycle of ${ending.cycleLength} points.`, class: "ending-note" });
+        } else if (ending.ending === "iteration_cap") {
+            lines.push({ text: `The iteration stopped at its limit of ${count} iterations.`, class: "ending-note" });
+        }
+        return lines;
     }
 
-    drawDemandPoint(point, largestWeight, scale) {
-        const smallestRadius = markerSize * scale / 2;
-        const radius = hasArea(point) && largestWeight > 0
-            ? Math.max(smallestRadius / 4, largestDiscRadius * scale * Math.sqrt(point.weight / largestWeight))
-            : smallestRadius;
-        this.add("circle", {
-            class: hasArea(point) ? "demand-point" : "demand-point weightless",
-            cx: point.x,
-            cy: -point.y,
-            r: radius,
-            ...pointData(point),
-            "data-number": point.number,
-            "data-weight": point.weight,
-        }, `demand point ${point.number}: (${point.x}, ${point.y}), weight ${point.weight}`);
+    drawHint(scene, room) {
+        const lines = [
+            "No demand point yet.",
+            "Each point appears here as the program reads it, then the start point, the iterates and the solution.",
+        ];
+        const width = Math.min(room.width, 28 * scene.fontSize);
+        const wrapped = lines.flatMap((line) => wrappedLines(line, width, scene.measure));
+        const top = room.top + (room.height - wrapped.length * scene.lineHeight) / 2;
+        scene.textLines(null, wrapped, room.left + room.width / 2, top, { class: "hint", "text-anchor": "middle" });
     }
 
-    add(name, attributes, title) {
-        const element = this.svg.ownerDocument.createElementNS(svgNamespace, name);
-        for (const [attribute, value] of Object.entries(attributes)) {
-            element.setAttribute(attribute, String(value));
+    // What the legend explains: the kinds of marks that are drawn.
+    legendEntries(demandPoints, endingPoints) {
+        const entries = [];
+        if (demandPoints.some(hasArea)) {
+            entries.push({ symbol: "demand-point", text: "demand point, area by weight" });
         }
-        if (title !== undefined) {
-            const titleElement = this.svg.ownerDocument.createElementNS(svgNamespace, "title");
-            titleElement.textContent = title;
-            element.appendChild(titleElement);
+        if (demandPoints.some((point) => !hasArea(point))) {
+            entries.push({ symbol: "demand-point weightless", text: "weight 0 or less" });
         }
-        this.svg.appendChild(element);
+        if (this.startPoint !== null) {
+            entries.push({ symbol: "start-point", text: "start point" });
+        }
+        if (this.iterates.length > 1) {
+            entries.push({ symbol: "iterate-path", text: "iterates" });
+        }
+        const ending = this.ending === null ? undefined : endingMarks[this.ending.ending];
+        if (ending !== undefined && endingPoints.length > 0) {
+            entries.push({ symbol: ending.mark, text: ending.name });
+        }
+        return entries;
     }
+
+    // The groups of points left outside the view, each pointed to from the
+    // edge toward where it lies: the start point; the ending's points; and,
+    // when the ending is in view, the farthest iterate of a path that leaves
+    // it.
+    farPointers(view, groups, taken, ending) {
+        const [start, endingPoints, path] = groups;
+        const visible = visibleBox(view);
+        const centre = { x: (visible.left + visible.right) / 2, y: (visible.bottom + visible.top) / 2 };
+        const distance = (point) => Math.hypot(point.x - centre.x, point.y - centre.y);
+        const pointers = [];
+        const outside = (points) => points.filter((point) => !isVisible(view, point));
+        if (outside(start).length > 0) {
+            pointers.push({ what: "start point", target: start[0] });
+        }
+        const endingOutside = outside(endingPoints);
+        if (endingOutside.length > 0 && ending !== undefined && ending !== null) {
+            const cycle = endingOutside.length > 1;
+            pointers.push({
+                what: cycle ? `${endingOutside.length} ${ending.name}s` : ending.name,
+                target: cycle ? centroid(endingOutside) : endingOutside[0],
+            });
+        } else if (!taken[2]) {
+            const far = outside(path).reduce((farthest, point) =>
+                farthest === null || distance(point) > distance(farthest) ? point : farthest, null);
+            if (far !== null) {
+                pointers.push({ what: "farthest iterate", target: far });
+            }
+        }
+        return pointers.map((pointer) => ({ ...pointer, centre, distance: distance(pointer.target) }));
+    }
+
+    // The text alternative: what is drawn, in words.
+    describe(demandPoints, start, layout, solution, pointers) {
+        const visible = visibleBox(layout.view);
+        const range = (low, high, step) => `from ${roundedText(low, step.exponent)} to ${roundedText(high, step.exponent)}`;
+        const sentences = [
+            `${plural(demandPoints.length, "demand point")}` +
+                `${demandPoints.some((point) => !hasArea(point)) ? ", some with a weight of 0 or less" : ""}.`,
+            `The axes show x ${range(visible.left, visible.right, layout.xStep)} ` +
+                `and y ${range(visible.bottom, visible.top, layout.yStep)}.`,
+        ];
+        if (start !== null) {
+            sentences.push(`Start point at about (${roundedText(start.x, layout.xStep.exponent)}, ` +
+                `${roundedText(start.y, layout.yStep.exponent)}).`);
+        }
+        if (this.iterates.length > 0) {
+            sentences.push(`The path of ${plural(this.iterates.length, "iterate")}.`);
+        }
+        sentences.push(...this.headingLines().filter((line) => line.class !== "view-note").map((line) => line.text));
+        if (this.ending !== null && solution !== null) {
+            sentences.push(`The solution printed is ${solution}.`);
+        }
+        for (const pointer of pointers) {
+            sentences.push(`${capitalised(farNote(pointer).join(" "))}.`);
+        }
+        return sentences;
+    }
+
+    textAlternative(sentences) {
+        const view = this.dimension === 3 ? ", seen from above: x and y, z not drawn" : "";
+        return [`Picture of the problem${view}.`, ...sentences].join(" ");
+    }
+}
+
+function centroid(points) {
+    const sum = points.reduce((total, point) => ({ x: total.x + point.x, y: total.y + point.y }), { x: 0, y: 0 });
+    return { x: sum.x / points.length, y: sum.y / points.length };
+}
+
+function capitalised(text) {
+    return text[0].toUpperCase() + text.slice(1);
+}
+
+// A far group's note, two lines: what lies there, and where, to three
+// significant digits of its distance from the middle of the view.
+function farNote(pointer) {
+    const { target, distance } = pointer;
+    const exponent = Math.max(
+        Math.floor(Math.log10(distance)) - 2,
+        Math.floor(Math.log10(Math.max(Math.abs(target.x), Math.abs(target.y)))) - 6,
+    );
+    return [
+        `${pointer.what} off the picture,`,
+        `about ${roundedText(distance, exponent)} away, near (${roundedText(target.x, exponent)}, ` +
+            `${roundedText(target.y, exponent)})`,
+    ];
 }
 
 // A point's coordinates as attributes, each the shortest decimal that reads
 // back as the same number, for whoever checks the picture.
 function pointData(point) {
     return { "data-x": point.x, "data-y": point.y };
+}
+
+// Pixels written with two decimals: finer than any screen shows.
+function pixels(value) {
+    return Math.round(value * 100) / 100;
+}
+
+// The elements of one drawing, appended to the SVG element in the order they
+// are made, so that later ones are drawn on top.
+class Scene {
+    constructor(svg, fontSize) {
+        this.document = svg.ownerDocument;
+        this.fontSize = fontSize;
+        this.lineHeight = lineSpacing * fontSize;
+        this.measure = (text) => text.length * characterWidth * fontSize;
+        this.root = this.element("g", { class: "picture-drawing", "font-size": fontSize });
+        svg.appendChild(this.root);
+    }
+
+    element(name, attributes, text) {
+        const element = this.document.createElementNS(svgNamespace, name);
+        for (const [attribute, value] of Object.entries(attributes)) {
+            element.setAttribute(attribute, String(value));
+        }
+        if (text !== undefined) {
+            element.textContent = text;
+        }
+        return element;
+    }
+
+    add(parent, name, attributes, text) {
+        const element = this.element(name, attributes, text);
+        (parent ?? this.root).appendChild(element);
+        return element;
+    }
+
+    group(attributes) {
+        return this.add(null, "g", attributes);
+    }
+
+    // Lines of text from `top` down, each at `x`; returns the bottom.
+    textLines(parent, lines, x, top, attributes) {
+        let y = top;
+        for (const line of lines) {
+            this.add(parent, "text", { x: pixels(x), y: pixels(y + 0.8 * this.lineHeight), ...attributes }, line);
+            y += this.lineHeight;
+        }
+        return y;
+    }
+
+    // A hover title, for the exact values.
+    titled(element, title) {
+        this.add(element, "title", {}, title);
+        return element;
+    }
+
+    axes(layout) {
+        const { plot, view, tickLength, labelGap } = layout;
+        const axes = this.group({ class: "axes" });
+        const right = plot.left + plot.width;
+        const bottom = plot.top + plot.height;
+        this.add(axes, "rect", { class: "plot-frame", x: plot.left, y: plot.top, width: plot.width, height: plot.height });
+        for (const tick of layout.xTicks) {
+            const x = pixels(toPixel(view, { x: tick.value, y: 0 }).x);
+            const mark = this.add(axes, "g", { class: "tick x-tick", "data-value": tick.value });
+            this.add(mark, "line", { class: "grid-line", x1: x, y1: plot.top, x2: x, y2: bottom });
+            this.add(mark, "line", { class: "tick-mark", x1: x, y1: bottom, x2: x, y2: bottom + tickLength });
+            if (tick.labelled) {
+                const y = bottom + tickLength + labelGap + 0.8 * this.lineHeight;
+                this.add(mark, "text", { class: "tick-label", x, y: pixels(y), "text-anchor": "middle" }, tick.label);
+            }
+        }
+        for (const tick of layout.yTicks) {
+            const y = pixels(toPixel(view, { x: 0, y: tick.value }).y);
+            const mark = this.add(axes, "g", { class: "tick y-tick", "data-value": tick.value });
+            this.add(mark, "line", { class: "grid-line", x1: plot.left, y1: y, x2: right, y2: y });
+            this.add(mark, "line", { class: "tick-mark", x1: plot.left - tickLength, y1: y, x2: plot.left, y2: y });
+            if (tick.labelled) {
+                const x = plot.left - tickLength - labelGap;
+                this.add(mark, "text", { class: "tick-label", x: pixels(x), y, dy: "0.35em", "text-anchor": "end" },
+                    tick.label);
+            }
+        }
+        // The axes' names at their ends, inside the frame.
+        const inset = this.fontSize / 3;
+        this.add(axes, "text", { class: "axis-name halo", x: pixels(right - inset), y: pixels(bottom - inset),
+            "text-anchor": "end" }, "x");
+        this.add(axes, "text", { class: "axis-name halo", x: pixels(plot.left + inset),
+            y: pixels(plot.top + inset + 0.8 * this.fontSize) }, "y");
+    }
+
+    demandPoint(parent, at, radius, point) {
+        const element = this.add(parent, "circle", {
+            class: hasArea(point) ? "demand-point" : "demand-point weightless",
+            cx: pixels(at.x),
+            cy: pixels(at.y),
+            r: pixels(radius),
+            ...pointData(point),
+            "data-number": point.number,
+            "data-weight": point.weight,
+        });
+        this.titled(element, `demand point ${point.number}: (${point.x}, ${point.y}), weight ${point.weight}`);
+    }
+
+    // The parts of the iterates' path that the plot shows; `count` iterates.
+    path(parent, parts, count) {
+        const element = this.add(parent, "path", {
+            class: "iterate-path",
+            d: parts.map((part) => "M" + part.map((at) => `${pixels(at.x)} ${pixels(at.y)}`).join(" L")).join(" "),
+            "data-count": count,
+        });
+        if (parts.length === 0) {
+            element.setAttribute("visibility", "hidden");
+        }
+    }
+
+    // A marker of one of the kinds the legend names, centred at `at`.
+    mark(parent, kind, at, point, title) {
+        const element = this.add(parent, "path", { class: kind, d: markerPath(kind, at, markerSize * this.fontSize),
+            ...pointData(point) });
+        this.titled(element, title);
+    }
+
+    // The solution as printed, beside its mark: to the upper right, or where
+    // the plot has room for it.
+    solutionLabel(at, text, plot) {
+        const offset = markerSize * this.fontSize + this.fontSize / 3;
+        const fitsRight = at.x + offset + this.measure(text) <= plot.left + plot.width;
+        const fitsAbove = at.y - offset - this.lineHeight >= plot.top;
+        this.add(null, "text", {
+            class: "solution-label halo",
+            x: pixels(fitsRight ? at.x + offset : at.x - offset),
+            y: pixels(fitsAbove ? at.y - offset : at.y + offset + 0.8 * this.lineHeight),
+            "text-anchor": fitsRight ? "start" : "end",
+        }, text);
+    }
+
+    // An arrow at the plot's edge toward a group outside it, and its note.
+    pointer(plot, view, pointer) {
+        const from = toPixel(view, pointer.centre);
+        const to = toPixel(view, pointer.target);
+        // Clear of the corners, where the axes' names are.
+        const inset = 1.5 * this.fontSize;
+        const inner = { left: plot.left + inset, top: plot.top + inset, width: plot.width - 2 * inset,
+            height: plot.height - 2 * inset };
+        const tip = edgePointToward(inner, from, to.x - from.x, to.y - from.y);
+        const length = 2 * this.fontSize;
+        const reach = Math.hypot(tip.x - from.x, tip.y - from.y);
+        const tail = { x: tip.x + (from.x - tip.x) * length / reach, y: tip.y + (from.y - tip.y) * length / reach };
+        const group = this.add(null, "g", { class: "far-pointer", "data-what": pointer.what, ...pointData(pointer.target) });
+        this.add(group, "path", { class: "far-arrow", d: arrowPath(tail, tip, this.fontSize / 2) });
+        const lines = farNote(pointer);
+        const width = Math.max(...lines.map(this.measure));
+        const onLeft = tip.x < from.x;
+        const onTop = tip.y < from.y;
+        const x = onLeft ? Math.max(tail.x, inner.left) : Math.min(tail.x, inner.left + inner.width);
+        const clampedX = onLeft ? Math.min(x, inner.left + inner.width - width) : Math.max(x, inner.left + width);
+        const top = onTop ? Math.max(tail.y, tip.y) + inset : Math.min(tail.y, tip.y) - inset - lines.length * this.lineHeight;
+        const clampedTop = Math.min(Math.max(top, inner.top), inner.top + inner.height - lines.length * this.lineHeight);
+        this.textLines(group, lines, clampedX, clampedTop, { class: "far-note halo", "text-anchor": onLeft ? "start" : "end" });
+    }
+
+    // The legend's entries in rows that fit `width`: each a symbol and its
+    // words.
+    legendRows(entries, width) {
+        const symbolWidth = 1.4 * this.fontSize;
+        const gap = this.fontSize;
+        const rows = [];
+        let row = null;
+        for (const entry of entries) {
+            const entryWidth = symbolWidth + this.measure(entry.text);
+            if (row === null || row.width + gap + entryWidth > width) {
+                row = { width: -gap, entries: [] };
+                rows.push(row);
+            }
+            row.entries.push({ ...entry, offset: row.width + gap });
+            row.width += gap + entryWidth;
+        }
+        return { rows, height: rows.length * this.lineHeight, symbolWidth };
+    }
+
+    legend(legend, left, top) {
+        const group = this.group({ class: "legend" });
+        legend.rows.forEach((row, index) => {
+            const middle = top + (index + 0.5) * this.lineHeight;
+            for (const entry of row.entries) {
+                const x = left + entry.offset;
+                const item = this.add(group, "g", { class: "legend-entry", "data-symbol": entry.symbol });
+                const at = { x: x + legend.symbolWidth / 2 - this.fontSize / 5, y: middle };
+                const symbolSize = this.fontSize / 2.4;
+                if (entry.symbol.startsWith("demand-point")) {
+                    this.add(item, "circle", { class: entry.symbol, cx: pixels(at.x), cy: pixels(at.y), r: pixels(symbolSize) });
+                } else if (entry.symbol === "iterate-path") {
+                    this.add(item, "path", { class: entry.symbol,
+                        d: `M${pixels(at.x - symbolSize * 1.4)} ${pixels(at.y + symbolSize)} ` +
+                            `L${pixels(at.x)} ${pixels(at.y - symbolSize)} L${pixels(at.x + symbolSize * 1.4)} ${pixels(at.y)}` });
+                } else {
+                    this.add(item, "path", { class: entry.symbol, d: markerPath(entry.symbol, at, symbolSize) });
+                }
+                this.add(item, "text", { x: pixels(x + legend.symbolWidth), y: pixels(middle), dy: "0.35em" }, entry.text);
+            }
+        });
+    }
+}
+
+// The outline of a marker of `size` (half its width) centred at `at`: a
+// square for the start point, a cross for the Weber point, a diamond for a
+// cycle's point, a ring for the last iterate.
+function markerPath(kind, at, size) {
+    const x = pixels(at.x);
+    const y = pixels(at.y);
+    const s = pixels(size);
+    switch (kind) {
+        case "start-point":
+            return `M${x - s} ${y - s} h${2 * s} v${2 * s} h${-2 * s} Z`;
+        case "weber-point":
+            return `M${x - s} ${y} h${2 * s} M${x} ${y - s} v${2 * s}`;
+        case "cycle-point":
+            return `M${x} ${y - s} L${x + s} ${y} L${x} ${y + s} L${x - s} ${y} Z`;
+        default:
+            return `M${x - s} ${y} a${s} ${s} 0 1 0 ${2 * s} 0 a${s} ${s} 0 1 0 ${-2 * s} 0 Z`;
+    }
+}
+
+// A line from `tail` to `tip` with a head of `size`.
+function arrowPath(tail, tip, size) {
+    const length = Math.hypot(tip.x - tail.x, tip.y - tail.y);
+    const ux = (tip.x - tail.x) / length;
+    const uy = (tip.y - tail.y) / length;
+    const side = (sign) => `${pixels(tip.x - ux * size * 1.6 + sign * uy * size)} ${pixels(tip.y - uy * size * 1.6 - sign * ux * size)}`;
+    return `M${pixels(tail.x)} ${pixels(tail.y)} L${pixels(tip.x)} ${pixels(tip.y)} M${side(1)} L${pixels(tip.x)} ${pixels(tip.y)} L${side(-1)}`;
 }
