@@ -22,6 +22,10 @@ export const farFactor = 4;
 // in exponent form, "1.5e30".
 export const longestPlainLabel = 10;
 
+// Ticks lie at least the plot's shorter side divided by this apart: about
+// ten along it at most, however large the picture.
+const mostTicks = 10;
+
 // The path of the iterates needs no point closer than this, in pixels, to the
 // one before: a path of 100 000 iterates that creep along draws as a few
 // hundred points.
@@ -365,13 +369,15 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
         };
         const view = fitView(box, plot, padding);
         const visible = visibleBox(view);
-        const y = fittingTicks(visible.bottom, visible.top, view.scale, () => 2 * lineHeight);
+        const fewestPixels = Math.min(plot.width, plot.height) / mostTicks;
+        const y = fittingTicks(visible.bottom, visible.top, view.scale, () => Math.max(2 * lineHeight, fewestPixels));
         const needed = tickLength + labelGap + widest(y.ticks.map((tick) => tick.label));
         if (needed > leftRoom && guess < 3) {
             leftRoom = needed;
             continue;
         }
-        const x = fittingTicks(visible.left, visible.right, view.scale, (labels) => widest(labels) + lineHeight);
+        const x = fittingTicks(visible.left, visible.right, view.scale, (labels) =>
+            Math.max(widest(labels) + lineHeight, fewestPixels));
         const plotBottom = plot.top + plot.height;
         const xTicks = x.ticks.map((tick) => {
             const centre = toPixel(view, { x: tick.value, y: 0 }).x;
@@ -384,4 +390,27 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
         });
         return { plot, view, xStep: x.step, yStep: y.step, xTicks, yTicks, tickLength, labelGap };
     }
+}
+
+// The top left corner of a block of text `width` by `height` pixels beside
+// the point `at`, `offset` pixels from it, inside the rectangle: on the side
+// `preferRight` and `preferBelow` ask for, or else on the first other side
+// where it fits whole, or else moved inside from the side asked for.
+export function blockBeside(at, width, height, offset, rectangle, { preferRight, preferBelow }) {
+    const right = rectangle.left + rectangle.width;
+    const bottom = rectangle.top + rectangle.height;
+    const left = (toRight) => (toRight ? at.x + offset : at.x - offset - width);
+    const top = (below) => (below ? at.y + offset : at.y - offset - height);
+    const sides = [
+        [preferRight, preferBelow],
+        [!preferRight, preferBelow],
+        [preferRight, !preferBelow],
+        [!preferRight, !preferBelow],
+    ].map(([toRight, below]) => ({ left: left(toRight), top: top(below) }));
+    const fits = (corner) =>
+        corner.left >= rectangle.left && corner.left + width <= right && corner.top >= rectangle.top &&
+        corner.top + height <= bottom;
+    const corner = sides.find(fits) ?? sides[0];
+    const clamp = (value, low, high) => Math.max(low, Math.min(value, high));
+    return { left: clamp(corner.left, rectangle.left, right - width), top: clamp(corner.top, rectangle.top, bottom - height) };
 }

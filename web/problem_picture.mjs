@@ -21,7 +21,7 @@
 // phone and on a wide screen. When it has drawn, the element's data-state
 // says what it shows ("empty", "problem", "ended") and data-ending how the
 // solve ended.
-import { clippedPath, edgePointToward, fittedBox, isVisible, plotLayout, roundedText, toPixel, visibleBox } from "./picture_geometry.mjs";
+import { blockBeside, clippedPath, edgePointToward, fittedBox, isVisible, plotLayout, roundedText, toPixel, visibleBox } from "./picture_geometry.mjs";
 import { solutionFieldText } from "./fixed_field_text.mjs";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
@@ -44,11 +44,13 @@ const characterWidth = 0.6;
 const lineSpacing = 1.3;
 
 // The largest demand point's disc: its radius as a share of the shorter side
-// of the room for the plot. The smallest radius a disc is given, and the size
-// of the markers, in font sizes.
+// of the room for the plot. The smallest radius a disc is given, in font
+// sizes. A marker's half width: at least `markerFontShare` of the font size,
+// and `markerShare` of the room's shorter side in a large picture.
 const largestDiscShare = 0.05;
 const smallestDiscRadius = 0.2;
-const markerSize = 0.55;
+const markerFontShare = 0.55;
+const markerShare = 0.012;
 
 // How a solve's ending is drawn and named, by the ending the program reports.
 // A settled cycle is reported as converged, and drawn so.
@@ -180,17 +182,23 @@ export class ProblemPicture {
     }
 
     draw() {
-        const svg = this.svg;
-        while (svg.firstChild !== null) {
-            svg.removeChild(svg.firstChild);
+        const scene = new Scene(this.svg, this.size);
+        this.caption.textContent = this.leftOutNotes().join(" ");
+        const room = this.drawHeading(scene);
+        const demandPoints = this.demandPoints.filter(isFinitePoint);
+        const start = this.startPoint !== null && isFinitePoint(this.startPoint) ? this.startPoint : null;
+        if (demandPoints.length === 0 && start === null) {
+            this.drawHint(scene, room);
+            this.finishDrawing(scene, "empty", ["The picture is empty: no demand point has been read."]);
+            return;
         }
-        const { width, height } = this.size;
-        svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
-        const fontSize = Math.min(largestFontSize, Math.max(smallestFontSize, Math.min(width, height) / pixelsPerFontPixel));
-        const scene = new Scene(svg, fontSize);
+        const description = this.drawProblem(scene, room, demandPoints, start);
+        this.finishDrawing(scene, this.ending === null ? "problem" : "ended", description);
+    }
 
-        const endingPoints = this.endingPoints();
-        const everyPoint = [...this.demandPoints, ...this.iterates, ...endingPoints];
+    // What the caption says the picture leaves out.
+    leftOutNotes() {
+        const everyPoint = [...this.demandPoints, ...this.iterates, ...this.endingPoints()];
         if (this.startPoint !== null) {
             everyPoint.push(this.startPoint);
         }
@@ -199,55 +207,61 @@ export class ProblemPicture {
         if (leftOut > 0) {
             notes.push(`${plural(leftOut, "point")} with a coordinate that is not finite: not drawn.`);
         }
-        const solution = this.ending === null ? null : printedSolution(this.ending, this.dimension);
-        if (this.ending !== null && solution === null) {
+        if (this.ending !== null && printedSolution(this.ending, this.dimension) === null) {
             notes.push("The solution has a coordinate that is not a number.");
         }
-        this.caption.textContent = notes.join(" ");
+        return notes;
+    }
 
-        const margin = fontSize / 2;
-        let top = margin;
+    // The heading's lines at the top; returns the room left below them.
+    drawHeading(scene) {
+        const { width, height } = this.size;
+        let top = scene.margin;
         for (const line of this.headingLines()) {
-            top = scene.textLines(null, wrappedLines(line.text, width - 2 * margin, scene.measure), margin, top, {
-                class: line.class,
-            });
+            const measure = (text) => scene.measure(text, line.class);
+            const lines = wrappedLines(line.text, width - 2 * scene.margin, measure);
+            top = scene.textLines(null, lines, scene.margin, top, { class: line.class });
         }
-        const demandPoints = this.demandPoints.filter(isFinitePoint);
-        const start = this.startPoint !== null && isFinitePoint(this.startPoint) ? this.startPoint : null;
-        const core = demandPoints.length > 0 ? demandPoints : start === null ? [] : [start];
-        const room = { left: margin, top: top + margin / 2, width: width - 2 * margin, height: height - top - 2 * margin };
-        if (core.length === 0) {
-            this.drawHint(scene, room);
-            svg.dataset.state = "empty";
-            svg.dataset.ending = "";
-            svg.setAttribute("aria-label", this.textAlternative(["The picture is empty: no demand point has been read."]));
-            return;
-        }
+        top += scene.margin / 2;
+        return { left: scene.margin, top, width: width - 2 * scene.margin, height: height - top - scene.margin };
+    }
 
+    // The problem in `room`: the legend at the bottom, above it the plot with
+    // its axes, the demand points, the path, the start point, the ending's
+    // marks and the solution beside its mark, and the pointers to what lies
+    // outside the view. Returns the text alternative's sentences.
+    drawProblem(scene, room, demandPoints, start) {
+        const endingPoints = this.endingPoints();
         const legend = scene.legendRows(this.legendEntries(demandPoints, endingPoints), room.width);
-        room.height -= legend.height + margin;
-        const largestRadius = largestDiscShare * Math.min(room.width, room.height);
-        const path = this.iterates;
-        const groups = [start === null ? [] : [start], endingPoints.filter(isFinitePoint), path.filter(isFinitePoint)];
-        const { box, taken } = fittedBox(core, groups);
-        const layout = plotLayout(room, box, largestRadius + fontSize, scene.measure, scene.lineHeight);
-        const view = layout.view;
+        const plotRoom = { ...room, height: room.height - legend.height - scene.margin };
+        const shorterSide = Math.min(plotRoom.width, plotRoom.height);
+        const largestRadius = largestDiscShare * shorterSide;
+        scene.markerSize = Math.max(markerFontShare * scene.fontSize, markerShare * shorterSide);
 
+        const groups = [start === null ? [] : [start], endingPoints.filter(isFinitePoint), this.iterates.filter(isFinitePoint)];
+        const core = demandPoints.length > 0 ? demandPoints : [start];
+        const { box, taken } = fittedBox(core, groups);
+        const tickLabelWidth = (text) => scene.measure(text, "tick-label");
+        const layout = plotLayout(plotRoom, box, largestRadius + scene.fontSize, tickLabelWidth, scene.lineHeight);
+        const view = layout.view;
         scene.axes(layout);
+
         const plot = scene.group({ class: "plot" });
         const largestWeight = Math.max(0, ...demandPoints.filter(hasArea).map((point) => point.weight));
         for (const point of demandPoints) {
             const radius = hasArea(point) && largestWeight > 0
-                ? Math.max(smallestDiscRadius * fontSize, largestRadius * Math.sqrt(point.weight / largestWeight))
-                : markerSize * fontSize;
+                ? Math.max(smallestDiscRadius * scene.fontSize, largestRadius * Math.sqrt(point.weight / largestWeight))
+                : scene.markerSize;
             scene.demandPoint(plot, toPixel(view, point), radius, point);
         }
-        scene.path(plot, clippedPath(path.map((point) => toPixel(view, point)), layout.plot), path.length);
+        const path = clippedPath(this.iterates.map((point) => toPixel(view, point)), layout.plot);
+        scene.path(plot, path, this.iterates.length);
         if (start !== null && isVisible(view, start)) {
             scene.mark(plot, "start-point", toPixel(view, start), start, `start point (${start.x}, ${start.y})`);
         }
-        const ending = this.ending === null ? null : endingMarks[this.ending.ending];
-        if (ending !== null && ending !== undefined) {
+        const ending = this.ending === null ? undefined : endingMarks[this.ending.ending];
+        const solution = this.ending === null ? null : printedSolution(this.ending, this.dimension);
+        if (ending !== undefined) {
             for (const point of endingPoints.filter((point) => isFinitePoint(point) && isVisible(view, point))) {
                 scene.mark(plot, ending.mark, toPixel(view, point), point, `${ending.name} (${point.x}, ${point.y})`);
             }
@@ -260,11 +274,17 @@ export class ProblemPicture {
         for (const pointer of pointers) {
             scene.pointer(layout.plot, view, pointer);
         }
-        scene.legend(legend, room.left, room.top + room.height + margin);
+        scene.legend(legend, room.left, plotRoom.top + plotRoom.height + scene.margin);
+        return this.describe(demandPoints, start, layout, solution, pointers);
+    }
 
-        svg.dataset.state = this.ending === null ? "problem" : "ended";
-        svg.dataset.ending = this.ending?.ending ?? "";
-        svg.setAttribute("aria-label", this.textAlternative(this.describe(demandPoints, start, layout, solution, pointers)));
+    // Says what the picture shows: its state, its ending and its text
+    // alternative.
+    finishDrawing(scene, state, description) {
+        scene.finish();
+        this.svg.dataset.state = state;
+        this.svg.dataset.ending = this.ending?.ending ?? "";
+        this.svg.setAttribute("aria-label", this.textAlternative(description));
     }
 
     // The heading's lines: the view, for a spatial problem, and once the
@@ -302,7 +322,7 @@ export class ProblemPicture {
             "Each point appears here as the program reads it, then the start point, the iterates and the solution.",
         ];
         const width = Math.min(room.width, 28 * scene.fontSize);
-        const wrapped = lines.flatMap((line) => wrappedLines(line, width, scene.measure));
+        const wrapped = lines.flatMap((line) => wrappedLines(line, width, (text) => scene.measure(text, "hint")));
         const top = room.top + (room.height - wrapped.length * scene.lineHeight) / 2;
         scene.textLines(null, wrapped, room.left + room.width / 2, top, { class: "hint", "text-anchor": "middle" });
     }
@@ -344,7 +364,7 @@ export class ProblemPicture {
             pointers.push({ what: "start point", target: start[0] });
         }
         const endingOutside = outside(endingPoints);
-        if (endingOutside.length > 0 && ending !== undefined && ending !== null) {
+        if (endingOutside.length > 0 && ending !== undefined) {
             const cycle = endingOutside.length > 1;
             pointers.push({
                 what: cycle ? `${endingOutside.length} ${ending.name}s` : ending.name,
@@ -382,7 +402,7 @@ export class ProblemPicture {
             sentences.push(`The solution printed is ${solution}.`);
         }
         for (const pointer of pointers) {
-            sentences.push(`${capitalised(farNote(pointer).join(" "))}.`);
+            sentences.push(`${capitalised(farNote(pointer))}.`);
         }
         return sentences;
     }
@@ -402,19 +422,16 @@ function capitalised(text) {
     return text[0].toUpperCase() + text.slice(1);
 }
 
-// A far group's note, two lines: what lies there, and where, to three
-// significant digits of its distance from the middle of the view.
+// A far group's note: what lies there, and where, to three significant
+// digits of its distance from the middle of the view.
 function farNote(pointer) {
     const { target, distance } = pointer;
     const exponent = Math.max(
         Math.floor(Math.log10(distance)) - 2,
         Math.floor(Math.log10(Math.max(Math.abs(target.x), Math.abs(target.y)))) - 6,
     );
-    return [
-        `${pointer.what} off the picture,`,
-        `about ${roundedText(distance, exponent)} away, near (${roundedText(target.x, exponent)}, ` +
-            `${roundedText(target.y, exponent)})`,
-    ];
+    return `${pointer.what} off the picture, about ${roundedText(distance, exponent)} away, ` +
+        `near (${roundedText(target.x, exponent)}, ${roundedText(target.y, exponent)})`;
 }
 
 // A point's coordinates as attributes, each the shortest decimal that reads
@@ -431,13 +448,35 @@ function pixels(value) {
 // The elements of one drawing, appended to the SVG element in the order they
 // are made, so that later ones are drawn on top.
 class Scene {
-    constructor(svg, fontSize) {
+    // Empties the SVG element and sets its coordinates to its pixels.
+    constructor(svg, { width, height }) {
+        while (svg.firstChild !== null) {
+            svg.removeChild(svg.firstChild);
+        }
+        svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
         this.document = svg.ownerDocument;
-        this.fontSize = fontSize;
-        this.lineHeight = lineSpacing * fontSize;
-        this.measure = (text) => text.length * characterWidth * fontSize;
-        this.root = this.element("g", { class: "picture-drawing", "font-size": fontSize });
+        this.fontSize = Math.min(largestFontSize, Math.max(smallestFontSize, Math.min(width, height) / pixelsPerFontPixel));
+        this.lineHeight = lineSpacing * this.fontSize;
+        this.margin = this.fontSize / 2;
+        this.markerSize = markerFontShare * this.fontSize;
+        this.root = this.element("g", { class: "picture-drawing", "font-size": this.fontSize });
         svg.appendChild(this.root);
+        this.ruler = this.add(null, "text", { visibility: "hidden" });
+        this.measure = (text, textClass = "") => this.textWidth(text, textClass);
+    }
+
+    // The width of a text of the class, in pixels, as the browser lays it
+    // out; estimated where the element is not laid out (not displayed).
+    textWidth(text, textClass) {
+        this.ruler.setAttribute("class", textClass);
+        this.ruler.textContent = text;
+        const width = typeof this.ruler.getComputedTextLength === "function" ? this.ruler.getComputedTextLength() : 0;
+        return width > 0 || text === "" ? width : text.length * characterWidth * this.fontSize;
+    }
+
+    // Ends the drawing: the ruler goes.
+    finish() {
+        this.ruler.remove();
     }
 
     element(name, attributes, text) {
@@ -539,26 +578,31 @@ class Scene {
 
     // A marker of one of the kinds the legend names, centred at `at`.
     mark(parent, kind, at, point, title) {
-        const element = this.add(parent, "path", { class: kind, d: markerPath(kind, at, markerSize * this.fontSize),
+        const element = this.add(parent, "path", { class: kind, d: markerPath(kind, at, this.markerSize),
             ...pointData(point) });
         this.titled(element, title);
+    }
+
+    // Lines of text of the class in a block beside the pixel `at`, inside
+    // `rectangle`: on the side `preference` asks for where there is room.
+    textBeside(parent, text, textClass, at, offset, rectangle, preference) {
+        const measure = (line) => this.measure(line, textClass);
+        const lines = wrappedLines(text, rectangle.width, measure);
+        const width = Math.max(...lines.map(measure));
+        const height = lines.length * this.lineHeight;
+        const corner = blockBeside(at, width, height, offset, rectangle, preference);
+        this.textLines(parent, lines, corner.left, corner.top, { class: `${textClass} halo` });
     }
 
     // The solution as printed, beside its mark: to the upper right, or where
     // the plot has room for it.
     solutionLabel(at, text, plot) {
-        const offset = markerSize * this.fontSize + this.fontSize / 3;
-        const fitsRight = at.x + offset + this.measure(text) <= plot.left + plot.width;
-        const fitsAbove = at.y - offset - this.lineHeight >= plot.top;
-        this.add(null, "text", {
-            class: "solution-label halo",
-            x: pixels(fitsRight ? at.x + offset : at.x - offset),
-            y: pixels(fitsAbove ? at.y - offset : at.y + offset + 0.8 * this.lineHeight),
-            "text-anchor": fitsRight ? "start" : "end",
-        }, text);
+        const offset = this.markerSize + this.fontSize / 3;
+        this.textBeside(null, text, "solution-label", at, offset, plot, { preferRight: true, preferBelow: false });
     }
 
-    // An arrow at the plot's edge toward a group outside it, and its note.
+    // An arrow at the plot's edge toward a group outside it, and its note on
+    // the inner side of the arrow.
     pointer(plot, view, pointer) {
         const from = toPixel(view, pointer.centre);
         const to = toPixel(view, pointer.target);
@@ -572,15 +616,10 @@ class Scene {
         const tail = { x: tip.x + (from.x - tip.x) * length / reach, y: tip.y + (from.y - tip.y) * length / reach };
         const group = this.add(null, "g", { class: "far-pointer", "data-what": pointer.what, ...pointData(pointer.target) });
         this.add(group, "path", { class: "far-arrow", d: arrowPath(tail, tip, this.fontSize / 2) });
-        const lines = farNote(pointer);
-        const width = Math.max(...lines.map(this.measure));
-        const onLeft = tip.x < from.x;
-        const onTop = tip.y < from.y;
-        const x = onLeft ? Math.max(tail.x, inner.left) : Math.min(tail.x, inner.left + inner.width);
-        const clampedX = onLeft ? Math.min(x, inner.left + inner.width - width) : Math.max(x, inner.left + width);
-        const top = onTop ? Math.max(tail.y, tip.y) + inset : Math.min(tail.y, tip.y) - inset - lines.length * this.lineHeight;
-        const clampedTop = Math.min(Math.max(top, inner.top), inner.top + inner.height - lines.length * this.lineHeight);
-        this.textLines(group, lines, clampedX, clampedTop, { class: "far-note halo", "text-anchor": onLeft ? "start" : "end" });
+        const noteRoom = { left: plot.left + this.fontSize / 3, top: plot.top + this.fontSize / 3,
+            width: plot.width - 2 * this.fontSize / 3, height: plot.height - 2 * this.fontSize / 3 };
+        this.textBeside(group, farNote(pointer), "far-note", tail, this.fontSize / 3, noteRoom,
+            { preferRight: tip.x < from.x, preferBelow: tip.y < from.y });
     }
 
     // The legend's entries in rows that fit `width`: each a symbol and its
@@ -591,7 +630,7 @@ class Scene {
         const rows = [];
         let row = null;
         for (const entry of entries) {
-            const entryWidth = symbolWidth + this.measure(entry.text);
+            const entryWidth = symbolWidth + this.measure(entry.text, "legend-text");
             if (row === null || row.width + gap + entryWidth > width) {
                 row = { width: -gap, entries: [] };
                 rows.push(row);
@@ -620,7 +659,8 @@ class Scene {
                 } else {
                     this.add(item, "path", { class: entry.symbol, d: markerPath(entry.symbol, at, symbolSize) });
                 }
-                this.add(item, "text", { x: pixels(x + legend.symbolWidth), y: pixels(middle), dy: "0.35em" }, entry.text);
+                this.add(item, "text", { class: "legend-text", x: pixels(x + legend.symbolWidth), y: pixels(middle),
+                    dy: "0.35em" }, entry.text);
             }
         });
     }
