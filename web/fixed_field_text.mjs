@@ -77,7 +77,7 @@ function scaledIntoOneToTen(value) {
 // significand placed with 52 fraction bits.
 function generatedDigits(scaled) {
     const bits = doubleBits(scaled);
-    const powerOfTwo = ((bits >> fractionBits) & 0x7ffn) - 1023n;  // 0 to 3
+    const powerOfTwo = ((bits >> fractionBits) & 0x7ffn) - 1023n; // 0 to 3
     let fixedPoint = ((bits & fractionMask) | (fractionMask + 1n)) << powerOfTwo;
     const digits = [];
     for (let i = 0; i < generatedDigitCount; ++i) {
@@ -95,7 +95,7 @@ function digitsForDecimals(value, decimals) {
     const digits = generatedDigits(scaled);
     const position = decimals + 1 + exponent;
     if (position <= 0) {
-        return { digits, exponent };  // below a tenth of the last place: shown as zeros
+        return { digits, exponent }; // below a tenth of the last place: shown as zeros
     }
     const rounding = Math.min(position, generatedDigitCount) - 1;
     if (digits[rounding] < 5) {
@@ -129,9 +129,9 @@ export function solutionFieldText(value) {
     if (Number.isNaN(value)) {
         return null;
     }
-    const negative = value < 0;  // a zero of either sign counts as positive
+    const negative = value < 0; // a zero of either sign counts as positive
     const sign = negative ? "-" : "";
-    const room = fieldWidth - fieldDecimals - 1 - (negative ? 1 : 0);  // blanks and integer digits
+    const room = fieldWidth - fieldDecimals - 1 - (negative ? 1 : 0); // blanks and integer digits
     if (!Number.isFinite(value)) {
         return " ".repeat(fieldWidth - 3 - sign.length) + sign + "INF";
     }
@@ -140,15 +140,25 @@ export function solutionFieldText(value) {
     }
     const { digits, exponent } = digitsForDecimals(value, fieldDecimals);
     if (exponent + fieldDecimals <= 0) {
-        return zeroField;  // without a sign
+        return zeroField; // without a sign
     }
     if (exponent <= 0) {
-        return " ".repeat(room - 1) + sign + "0." + "0".repeat(-exponent) +
-            digitRange(digits, 1, fieldDecimals + exponent);
+        return (
+            " ".repeat(room - 1) +
+            sign +
+            "0." +
+            "0".repeat(-exponent) +
+            digitRange(digits, 1, fieldDecimals + exponent)
+        );
     }
     if (exponent > room) {
         return "*".repeat(fieldWidth);
     }
-    return " ".repeat(room - exponent) + sign + digitRange(digits, 1, exponent) + "." +
-        digitRange(digits, exponent + 1, exponent + fieldDecimals);
+    return (
+        " ".repeat(room - exponent) +
+        sign +
+        digitRange(digits, 1, exponent) +
+        "." +
+        digitRange(digits, exponent + 1, exponent + fieldDecimals)
+    );
 }

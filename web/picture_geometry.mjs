@@ -180,22 +180,20 @@ function boxSpan(box) {
 }
 
 // The box a view is fitted to: that of the `core` points (the demand points,
-// or the start point while there are none), and of each group of `groups`, in
-// order, that keeps it within `farFactor` times the core's span. A core
-// without extent (one point) has no scale to keep: every group is taken.
-// Returns the box and, per group, whether it was taken.
+// or the start point while there are none), widened by each group of
+// `groups`, in order, that keeps it within `farFactor` times the core's
+// span. A core without extent (one point) has no scale to keep: every group
+// is taken.
 export function fittedBox(core, groups) {
     let box = boundingBox(core);
     const coreSpan = box === null ? 0 : boxSpan(box);
-    const taken = groups.map((group) => {
+    for (const group of groups) {
         const widened = boxUnion(box, boundingBox(group));
         if (widened === null || coreSpan === 0 || boxSpan(widened) <= farFactor * coreSpan) {
             box = widened;
-            return true;
         }
-        return false;
-    });
-    return { box, taken };
+    }
+    return box;
 }
 
 // The view that shows `box` in the middle of the `plot` rectangle, at least
@@ -245,7 +243,9 @@ export function toPixel(view, point) {
 // Whether the view shows the point.
 export function isVisible(view, point) {
     const box = visibleBox(view);
-    return point.x >= box.left && point.x <= box.right && point.y >= box.bottom && point.y <= box.top;
+    return (
+        point.x >= box.left && point.x <= box.right && point.y >= box.bottom && point.y <= box.top
+    );
 }
 
 // The part of the segment from `from` to `to` inside the rectangle (Liang
@@ -266,7 +266,7 @@ function clippedSegment(from, to, rectangle) {
     for (const [direction, room, edge] of limits) {
         if (direction === 0) {
             if (room < 0) {
-                return null;  // parallel to this edge and beyond it
+                return null; // parallel to this edge and beyond it
             }
         } else if (direction < 0 && room / direction > inside.t0) {
             inside.t0 = room / direction;
@@ -283,7 +283,12 @@ function clippedSegment(from, to, rectangle) {
 // crossing's coordinate is the edge's own, since for a far end of the
 // segment t rounds to 0 or 1.
 function along(from, to, t, edge) {
-    const point = t === 0 ? from : t === 1 ? to : { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
+    const point =
+        t === 0
+            ? from
+            : t === 1
+              ? to
+              : { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
     return { ...point, ...edge };
 }
 
@@ -328,6 +333,60 @@ export function clippedPath(points, rectangle) {
     return parts;
 }
 
+// The mean of the points, summed in shares so that far points cannot
+// overflow.
+function centroid(points) {
+    const share = (coordinate) =>
+        points.reduce((sum, point) => sum + point[coordinate] / points.length, 0);
+    return { x: share("x"), y: share("y") };
+}
+
+// What the view leaves out, each a place the picture points to from its
+// edge: the start point, when `start` (none or one point) lies outside; the
+// middle of the `ending` points that lie outside; or, when those are all in
+// view, the iterate of the `path` farthest outside, the start point, which
+// is the first iterate, aside.
+// Each is {what: "start", "ending" or "path", count (of the points outside),
+// target, middle (of the view), distance (from the middle), exponent}: its
+// numbers are
+// written rounded to a multiple of 10^exponent, three significant
+// digits of the distance, and no finer than 7 digits of the target's
+// coordinates, so that they stay within the safe integers.
+export function farTargets(view, { start, ending, path }) {
+    const visible = visibleBox(view);
+    const middle = { x: (visible.left + visible.right) / 2, y: (visible.bottom + visible.top) / 2 };
+    const distance = (point) => Math.hypot(point.x - middle.x, point.y - middle.y);
+    const outside = (points) => points.filter((point) => !isVisible(view, point));
+    const targets = [];
+    if (outside(start).length > 0) {
+        targets.push({ what: "start", count: 1, target: start[0] });
+    }
+    const endingOutside = outside(ending);
+    const isStart = (point) => start.some((first) => first.x === point.x && first.y === point.y);
+    const pathOutside = outside(path).filter((point) => !isStart(point));
+    if (endingOutside.length > 0) {
+        targets.push({
+            what: "ending",
+            count: endingOutside.length,
+            target: centroid(endingOutside),
+        });
+    } else if (pathOutside.length > 0) {
+        const farthest = pathOutside.reduce((far, point) =>
+            distance(point) > distance(far) ? point : far,
+        );
+        targets.push({ what: "path", count: pathOutside.length, target: farthest });
+    }
+    return targets.map((place) => {
+        const away = distance(place.target);
+        const largest = Math.max(Math.abs(place.target.x), Math.abs(place.target.y));
+        const exponent = Math.max(
+            Math.floor(Math.log10(away)) - 2,
+            Math.floor(Math.log10(largest)) - 6,
+        );
+        return { ...place, middle, distance: away, exponent };
+    });
+}
+
 // Where a ray from `from` (inside the rectangle) in the direction
 // (dx, dy), in pixels, meets the rectangle's edge.
 export function edgePointToward(rectangle, from, dx, dy) {
@@ -353,7 +412,7 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
     const tickLength = lineHeight / 3;
     const labelGap = lineHeight / 4;
     const widest = (labels) => Math.max(0, ...labels.map(labelWidth));
-    const top = area.top + lineHeight / 2;  // room for half the top y label
+    const top = area.top + lineHeight / 2; // room for half the top y label
     const bottomRoom = tickLength + labelGap + lineHeight;
     const rightRoom = lineHeight;
     // The room for the y labels depends on the labels, and they on the
@@ -370,23 +429,33 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
         const view = fitView(box, plot, padding);
         const visible = visibleBox(view);
         const fewestPixels = Math.min(plot.width, plot.height) / mostTicks;
-        const y = fittingTicks(visible.bottom, visible.top, view.scale, () => Math.max(2 * lineHeight, fewestPixels));
+        const y = fittingTicks(visible.bottom, visible.top, view.scale, () =>
+            Math.max(2 * lineHeight, fewestPixels),
+        );
         const needed = tickLength + labelGap + widest(y.ticks.map((tick) => tick.label));
         if (needed > leftRoom && guess < 3) {
             leftRoom = needed;
             continue;
         }
         const x = fittingTicks(visible.left, visible.right, view.scale, (labels) =>
-            Math.max(widest(labels) + lineHeight, fewestPixels));
+            Math.max(widest(labels) + lineHeight, fewestPixels),
+        );
         const plotBottom = plot.top + plot.height;
         const xTicks = x.ticks.map((tick) => {
             const centre = toPixel(view, { x: tick.value, y: 0 }).x;
             const half = labelWidth(tick.label) / 2;
-            return { ...tick, labelled: centre - half >= area.left && centre + half <= area.left + area.width };
+            return {
+                ...tick,
+                labelled: centre - half >= area.left && centre + half <= area.left + area.width,
+            };
         });
         const yTicks = y.ticks.map((tick) => {
             const middle = toPixel(view, { x: 0, y: tick.value }).y;
-            return { ...tick, labelled: middle - lineHeight / 2 >= area.top && middle + lineHeight / 2 <= plotBottom };
+            return {
+                ...tick,
+                labelled:
+                    middle - lineHeight / 2 >= area.top && middle + lineHeight / 2 <= plotBottom,
+            };
         });
         return { plot, view, xStep: x.step, yStep: y.step, xTicks, yTicks, tickLength, labelGap };
     }
@@ -408,9 +477,14 @@ export function blockBeside(at, width, height, offset, rectangle, { preferRight,
         [!preferRight, !preferBelow],
     ].map(([toRight, below]) => ({ left: left(toRight), top: top(below) }));
     const fits = (corner) =>
-        corner.left >= rectangle.left && corner.left + width <= right && corner.top >= rectangle.top &&
+        corner.left >= rectangle.left &&
+        corner.left + width <= right &&
+        corner.top >= rectangle.top &&
         corner.top + height <= bottom;
     const corner = sides.find(fits) ?? sides[0];
     const clamp = (value, low, high) => Math.max(low, Math.min(value, high));
-    return { left: clamp(corner.left, rectangle.left, right - width), top: clamp(corner.top, rectangle.top, bottom - height) };
+    return {
+        left: clamp(corner.left, rectangle.left, right - width),
+        top: clamp(corner.top, rectangle.top, bottom - height),
+    };
 }

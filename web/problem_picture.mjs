@@ -21,7 +21,9 @@
 // phone and on a wide screen. When it has drawn, the element's data-state
 // says what it shows ("empty", "problem", "ended") and data-ending how the
 // solve ended.
-import { blockBeside, clippedPath, edgePointToward, fittedBox, isVisible, plotLayout, roundedText, toPixel, visibleBox } from "./picture_geometry.mjs";
+import { blockBeside, clippedPath, edgePointToward, farTargets } from "./picture_geometry.mjs";
+import { fittedBox, isVisible, plotLayout, roundedText, toPixel } from "./picture_geometry.mjs";
+import { visibleBox } from "./picture_geometry.mjs";
 import { solutionFieldText } from "./fixed_field_text.mjs";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
@@ -109,7 +111,9 @@ export class ProblemPicture {
         this.dimension = options.dimension ?? 2;
         this.size = defaultSize;
         if (typeof ResizeObserver === "function") {
-            new ResizeObserver((entries) => this.resized(entries[entries.length - 1].contentRect)).observe(svg);
+            new ResizeObserver((entries) =>
+                this.resized(entries[entries.length - 1].contentRect),
+            ).observe(svg);
         }
         this.reset();
     }
@@ -128,7 +132,12 @@ export class ProblemPicture {
     observe(event) {
         switch (event.kind) {
             case "demand_point":
-                this.demandPoints.push({ number: event.number, x: event.x, y: event.y, weight: event.weight });
+                this.demandPoints.push({
+                    number: event.number,
+                    x: event.x,
+                    y: event.y,
+                    weight: event.weight,
+                });
                 break;
             case "start_point":
                 this.startPoint = { x: event.x, y: event.y };
@@ -186,10 +195,13 @@ export class ProblemPicture {
         this.caption.textContent = this.leftOutNotes().join(" ");
         const room = this.drawHeading(scene);
         const demandPoints = this.demandPoints.filter(isFinitePoint);
-        const start = this.startPoint !== null && isFinitePoint(this.startPoint) ? this.startPoint : null;
+        const start =
+            this.startPoint !== null && isFinitePoint(this.startPoint) ? this.startPoint : null;
         if (demandPoints.length === 0 && start === null) {
             this.drawHint(scene, room);
-            this.finishDrawing(scene, "empty", ["The picture is empty: no demand point has been read."]);
+            this.finishDrawing(scene, "empty", [
+                "The picture is empty: no demand point has been read.",
+            ]);
             return;
         }
         const description = this.drawProblem(scene, room, demandPoints, start);
@@ -205,7 +217,9 @@ export class ProblemPicture {
         const leftOut = everyPoint.filter((point) => !isFinitePoint(point)).length;
         const notes = [];
         if (leftOut > 0) {
-            notes.push(`${plural(leftOut, "point")} with a coordinate that is not finite: not drawn.`);
+            notes.push(
+                `${plural(leftOut, "point")} with a coordinate that is not finite: not drawn.`,
+            );
         }
         if (this.ending !== null && printedSolution(this.ending, this.dimension) === null) {
             notes.push("The solution has a coordinate that is not a number.");
@@ -223,7 +237,12 @@ export class ProblemPicture {
             top = scene.textLines(null, lines, scene.margin, top, { class: line.class });
         }
         top += scene.margin / 2;
-        return { left: scene.margin, top, width: width - 2 * scene.margin, height: height - top - scene.margin };
+        return {
+            left: scene.margin,
+            top,
+            width: width - 2 * scene.margin,
+            height: height - top - scene.margin,
+        };
     }
 
     // The problem in `room`: the legend at the bottom, above it the plot with
@@ -238,39 +257,73 @@ export class ProblemPicture {
         const largestRadius = largestDiscShare * shorterSide;
         scene.markerSize = Math.max(markerFontShare * scene.fontSize, markerShare * shorterSide);
 
-        const groups = [start === null ? [] : [start], endingPoints.filter(isFinitePoint), this.iterates.filter(isFinitePoint)];
+        const groups = [
+            start === null ? [] : [start],
+            endingPoints.filter(isFinitePoint),
+            this.iterates.filter(isFinitePoint),
+        ];
         const core = demandPoints.length > 0 ? demandPoints : [start];
-        const { box, taken } = fittedBox(core, groups);
+        const box = fittedBox(core, groups);
         const tickLabelWidth = (text) => scene.measure(text, "tick-label");
-        const layout = plotLayout(plotRoom, box, largestRadius + scene.fontSize, tickLabelWidth, scene.lineHeight);
+        const layout = plotLayout(
+            plotRoom,
+            box,
+            largestRadius + scene.fontSize,
+            tickLabelWidth,
+            scene.lineHeight,
+        );
         const view = layout.view;
         scene.axes(layout);
 
         const plot = scene.group({ class: "plot" });
-        const largestWeight = Math.max(0, ...demandPoints.filter(hasArea).map((point) => point.weight));
+        const largestWeight = Math.max(
+            0,
+            ...demandPoints.filter(hasArea).map((point) => point.weight),
+        );
         for (const point of demandPoints) {
-            const radius = hasArea(point) && largestWeight > 0
-                ? Math.max(smallestDiscRadius * scene.fontSize, largestRadius * Math.sqrt(point.weight / largestWeight))
-                : scene.markerSize;
+            const radius =
+                hasArea(point) && largestWeight > 0
+                    ? Math.max(
+                          smallestDiscRadius * scene.fontSize,
+                          largestRadius * Math.sqrt(point.weight / largestWeight),
+                      )
+                    : scene.markerSize;
             scene.demandPoint(plot, toPixel(view, point), radius, point);
         }
-        const path = clippedPath(this.iterates.map((point) => toPixel(view, point)), layout.plot);
+        const path = clippedPath(
+            this.iterates.map((point) => toPixel(view, point)),
+            layout.plot,
+        );
         scene.path(plot, path, this.iterates.length);
         if (start !== null && isVisible(view, start)) {
-            scene.mark(plot, "start-point", toPixel(view, start), start, `start point (${start.x}, ${start.y})`);
+            scene.mark(
+                plot,
+                "start-point",
+                toPixel(view, start),
+                start,
+                `start point (${start.x}, ${start.y})`,
+            );
         }
         const ending = this.ending === null ? undefined : endingMarks[this.ending.ending];
         const solution = this.ending === null ? null : printedSolution(this.ending, this.dimension);
         if (ending !== undefined) {
-            for (const point of endingPoints.filter((point) => isFinitePoint(point) && isVisible(view, point))) {
-                scene.mark(plot, ending.mark, toPixel(view, point), point, `${ending.name} (${point.x}, ${point.y})`);
+            for (const point of endingPoints.filter(
+                (point) => isFinitePoint(point) && isVisible(view, point),
+            )) {
+                scene.mark(
+                    plot,
+                    ending.mark,
+                    toPixel(view, point),
+                    point,
+                    `${ending.name} (${point.x}, ${point.y})`,
+                );
             }
             const reported = { x: this.ending.x, y: this.ending.y };
             if (solution !== null && isFinitePoint(reported) && isVisible(view, reported)) {
                 scene.solutionLabel(toPixel(view, reported), solution, layout.plot);
             }
         }
-        const pointers = this.farPointers(view, groups, taken, ending);
+        const pointers = this.farPointers(view, groups, ending);
         for (const pointer of pointers) {
             scene.pointer(layout.plot, view, pointer);
         }
@@ -298,7 +351,10 @@ export class ProblemPicture {
         const ending = this.ending;
         if (ending === null) {
             if (this.demandPoints.length > 0) {
-                lines.push({ text: `${plural(this.demandPoints.length, "demand point")} read.`, class: "heading" });
+                lines.push({
+                    text: `${plural(this.demandPoints.length, "demand point")} read.`,
+                    class: "heading",
+                });
             }
             return lines;
         }
@@ -309,9 +365,15 @@ export class ProblemPicture {
             class: "heading",
         });
         if (ending.ending === "unsettled_cycle") {
-            lines.push({ text: `The iterates repeat a cycle of ${ending.cycleLength} points.`, class: "ending-note" });
+            lines.push({
+                text: `The iterates repeat a cycle of ${ending.cycleLength} points.`,
+                class: "ending-note",
+            });
         } else if (ending.ending === "iteration_cap") {
-            lines.push({ text: `The iteration stopped at its limit of ${count} iterations.`, class: "ending-note" });
+            lines.push({
+                text: `The iteration stopped at its limit of ${count} iterations.`,
+                class: "ending-note",
+            });
         }
         return lines;
     }
@@ -319,12 +381,18 @@ export class ProblemPicture {
     drawHint(scene, room) {
         const lines = [
             "No demand point yet.",
-            "Each point appears here as the program reads it, then the start point, the iterates and the solution.",
+            "Each point appears here as the program reads it, " +
+                "then the start point, the iterates and the solution.",
         ];
         const width = Math.min(room.width, 28 * scene.fontSize);
-        const wrapped = lines.flatMap((line) => wrappedLines(line, width, (text) => scene.measure(text, "hint")));
+        const wrapped = lines.flatMap((line) =>
+            wrappedLines(line, width, (text) => scene.measure(text, "hint")),
+        );
         const top = room.top + (room.height - wrapped.length * scene.lineHeight) / 2;
-        scene.textLines(null, wrapped, room.left + room.width / 2, top, { class: "hint", "text-anchor": "middle" });
+        scene.textLines(null, wrapped, room.left + room.width / 2, top, {
+            class: "hint",
+            "text-anchor": "middle",
+        });
     }
 
     // What the legend explains: the kinds of marks that are drawn.
@@ -349,55 +417,49 @@ export class ProblemPicture {
         return entries;
     }
 
-    // The groups of points left outside the view, each pointed to from the
-    // edge toward where it lies: the start point; the ending's points; and,
-    // when the ending is in view, the farthest iterate of a path that leaves
-    // it.
-    farPointers(view, groups, taken, ending) {
+    // The places outside the view that the picture points to, each with
+    // its name: the start point, the ending's points, the farthest iterate.
+    farPointers(view, groups, ending) {
         const [start, endingPoints, path] = groups;
-        const visible = visibleBox(view);
-        const centre = { x: (visible.left + visible.right) / 2, y: (visible.bottom + visible.top) / 2 };
-        const distance = (point) => Math.hypot(point.x - centre.x, point.y - centre.y);
-        const pointers = [];
-        const outside = (points) => points.filter((point) => !isVisible(view, point));
-        if (outside(start).length > 0) {
-            pointers.push({ what: "start point", target: start[0] });
-        }
-        const endingOutside = outside(endingPoints);
-        if (endingOutside.length > 0 && ending !== undefined) {
-            const cycle = endingOutside.length > 1;
-            pointers.push({
-                what: cycle ? `${endingOutside.length} ${ending.name}s` : ending.name,
-                target: cycle ? centroid(endingOutside) : endingOutside[0],
-            });
-        } else if (!taken[2]) {
-            const far = outside(path).reduce((farthest, point) =>
-                farthest === null || distance(point) > distance(farthest) ? point : farthest, null);
-            if (far !== null) {
-                pointers.push({ what: "farthest iterate", target: far });
+        const places = farTargets(view, { start, ending: endingPoints, path });
+        const name = (place) => {
+            if (place.what === "start") {
+                return "start point";
             }
-        }
-        return pointers.map((pointer) => ({ ...pointer, centre, distance: distance(pointer.target) }));
+            if (place.what === "path") {
+                return "farthest iterate";
+            }
+            return place.count > 1 ? `${place.count} ${ending.name}s` : ending.name;
+        };
+        return places.map((place) => ({ ...place, name: name(place) }));
     }
 
     // The text alternative: what is drawn, in words.
     describe(demandPoints, start, layout, solution, pointers) {
         const visible = visibleBox(layout.view);
-        const range = (low, high, step) => `from ${roundedText(low, step.exponent)} to ${roundedText(high, step.exponent)}`;
+        const range = (low, high, step) =>
+            `from ${roundedText(low, step.exponent)} to ${roundedText(high, step.exponent)}`;
+        const weightless = demandPoints.some((point) => !hasArea(point));
         const sentences = [
             `${plural(demandPoints.length, "demand point")}` +
-                `${demandPoints.some((point) => !hasArea(point)) ? ", some with a weight of 0 or less" : ""}.`,
+                `${weightless ? ", some with a weight of 0 or less" : ""}.`,
             `The axes show x ${range(visible.left, visible.right, layout.xStep)} ` +
                 `and y ${range(visible.bottom, visible.top, layout.yStep)}.`,
         ];
         if (start !== null) {
-            sentences.push(`Start point at about (${roundedText(start.x, layout.xStep.exponent)}, ` +
-                `${roundedText(start.y, layout.yStep.exponent)}).`);
+            sentences.push(
+                `Start point at about (${roundedText(start.x, layout.xStep.exponent)}, ` +
+                    `${roundedText(start.y, layout.yStep.exponent)}).`,
+            );
         }
         if (this.iterates.length > 0) {
             sentences.push(`The path of ${plural(this.iterates.length, "iterate")}.`);
         }
-        sentences.push(...this.headingLines().filter((line) => line.class !== "view-note").map((line) => line.text));
+        sentences.push(
+            ...this.headingLines()
+                .filter((line) => line.class !== "view-note")
+                .map((line) => line.text),
+        );
         if (this.ending !== null && solution !== null) {
             sentences.push(`The solution printed is ${solution}.`);
         }
@@ -413,25 +475,17 @@ export class ProblemPicture {
     }
 }
 
-function centroid(points) {
-    const sum = points.reduce((total, point) => ({ x: total.x + point.x, y: total.y + point.y }), { x: 0, y: 0 });
-    return { x: sum.x / points.length, y: sum.y / points.length };
-}
-
 function capitalised(text) {
     return text[0].toUpperCase() + text.slice(1);
 }
 
-// A far group's note: what lies there, and where, to three significant
-// digits of its distance from the middle of the view.
+// A far place's note: what lies there, how far and where, rounded.
 function farNote(pointer) {
-    const { target, distance } = pointer;
-    const exponent = Math.max(
-        Math.floor(Math.log10(distance)) - 2,
-        Math.floor(Math.log10(Math.max(Math.abs(target.x), Math.abs(target.y)))) - 6,
+    const { target, distance, exponent } = pointer;
+    return (
+        `${pointer.name} off the picture, about ${roundedText(distance, exponent)} away, ` +
+        `near (${roundedText(target.x, exponent)}, ${roundedText(target.y, exponent)})`
     );
-    return `${pointer.what} off the picture, about ${roundedText(distance, exponent)} away, ` +
-        `near (${roundedText(target.x, exponent)}, ${roundedText(target.y, exponent)})`;
 }
 
 // A point's coordinates as attributes, each the shortest decimal that reads
@@ -445,6 +499,11 @@ function pixels(value) {
     return Math.round(value * 100) / 100;
 }
 
+// A point's pixels as a path writes them.
+function pixelPair(x, y) {
+    return `${pixels(x)} ${pixels(y)}`;
+}
+
 // The elements of one drawing, appended to the SVG element in the order they
 // are made, so that later ones are drawn on top.
 class Scene {
@@ -455,7 +514,10 @@ class Scene {
         }
         svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
         this.document = svg.ownerDocument;
-        this.fontSize = Math.min(largestFontSize, Math.max(smallestFontSize, Math.min(width, height) / pixelsPerFontPixel));
+        this.fontSize = Math.min(
+            largestFontSize,
+            Math.max(smallestFontSize, Math.min(width, height) / pixelsPerFontPixel),
+        );
         this.lineHeight = lineSpacing * this.fontSize;
         this.margin = this.fontSize / 2;
         this.markerSize = markerFontShare * this.fontSize;
@@ -470,7 +532,10 @@ class Scene {
     textWidth(text, textClass) {
         this.ruler.setAttribute("class", textClass);
         this.ruler.textContent = text;
-        const width = typeof this.ruler.getComputedTextLength === "function" ? this.ruler.getComputedTextLength() : 0;
+        const width =
+            typeof this.ruler.getComputedTextLength === "function"
+                ? this.ruler.getComputedTextLength()
+                : 0;
         return width > 0 || text === "" ? width : text.length * characterWidth * this.fontSize;
     }
 
@@ -504,7 +569,12 @@ class Scene {
     textLines(parent, lines, x, top, attributes) {
         let y = top;
         for (const line of lines) {
-            this.add(parent, "text", { x: pixels(x), y: pixels(y + 0.8 * this.lineHeight), ...attributes }, line);
+            this.add(
+                parent,
+                "text",
+                { x: pixels(x), y: pixels(y + 0.8 * this.lineHeight), ...attributes },
+                line,
+            );
             y += this.lineHeight;
         }
         return y;
@@ -521,34 +591,78 @@ class Scene {
         const axes = this.group({ class: "axes" });
         const right = plot.left + plot.width;
         const bottom = plot.top + plot.height;
-        this.add(axes, "rect", { class: "plot-frame", x: plot.left, y: plot.top, width: plot.width, height: plot.height });
+        this.add(axes, "rect", {
+            class: "plot-frame",
+            x: plot.left,
+            y: plot.top,
+            width: plot.width,
+            height: plot.height,
+        });
         for (const tick of layout.xTicks) {
             const x = pixels(toPixel(view, { x: tick.value, y: 0 }).x);
             const mark = this.add(axes, "g", { class: "tick x-tick", "data-value": tick.value });
             this.add(mark, "line", { class: "grid-line", x1: x, y1: plot.top, x2: x, y2: bottom });
-            this.add(mark, "line", { class: "tick-mark", x1: x, y1: bottom, x2: x, y2: bottom + tickLength });
+            this.add(mark, "line", {
+                class: "tick-mark",
+                x1: x,
+                y1: bottom,
+                x2: x,
+                y2: bottom + tickLength,
+            });
             if (tick.labelled) {
                 const y = bottom + tickLength + labelGap + 0.8 * this.lineHeight;
-                this.add(mark, "text", { class: "tick-label", x, y: pixels(y), "text-anchor": "middle" }, tick.label);
+                this.add(
+                    mark,
+                    "text",
+                    { class: "tick-label", x, y: pixels(y), "text-anchor": "middle" },
+                    tick.label,
+                );
             }
         }
         for (const tick of layout.yTicks) {
             const y = pixels(toPixel(view, { x: 0, y: tick.value }).y);
             const mark = this.add(axes, "g", { class: "tick y-tick", "data-value": tick.value });
             this.add(mark, "line", { class: "grid-line", x1: plot.left, y1: y, x2: right, y2: y });
-            this.add(mark, "line", { class: "tick-mark", x1: plot.left - tickLength, y1: y, x2: plot.left, y2: y });
+            this.add(mark, "line", {
+                class: "tick-mark",
+                x1: plot.left - tickLength,
+                y1: y,
+                x2: plot.left,
+                y2: y,
+            });
             if (tick.labelled) {
                 const x = plot.left - tickLength - labelGap;
-                this.add(mark, "text", { class: "tick-label", x: pixels(x), y, dy: "0.35em", "text-anchor": "end" },
-                    tick.label);
+                this.add(
+                    mark,
+                    "text",
+                    { class: "tick-label", x: pixels(x), y, dy: "0.35em", "text-anchor": "end" },
+                    tick.label,
+                );
             }
         }
         // The axes' names at their ends, inside the frame.
         const inset = this.fontSize / 3;
-        this.add(axes, "text", { class: "axis-name halo", x: pixels(right - inset), y: pixels(bottom - inset),
-            "text-anchor": "end" }, "x");
-        this.add(axes, "text", { class: "axis-name halo", x: pixels(plot.left + inset),
-            y: pixels(plot.top + inset + 0.8 * this.fontSize) }, "y");
+        this.add(
+            axes,
+            "text",
+            {
+                class: "axis-name halo",
+                x: pixels(right - inset),
+                y: pixels(bottom - inset),
+                "text-anchor": "end",
+            },
+            "x",
+        );
+        this.add(
+            axes,
+            "text",
+            {
+                class: "axis-name halo",
+                x: pixels(plot.left + inset),
+                y: pixels(plot.top + inset + 0.8 * this.fontSize),
+            },
+            "y",
+        );
     }
 
     demandPoint(parent, at, radius, point) {
@@ -561,14 +675,19 @@ class Scene {
             "data-number": point.number,
             "data-weight": point.weight,
         });
-        this.titled(element, `demand point ${point.number}: (${point.x}, ${point.y}), weight ${point.weight}`);
+        this.titled(
+            element,
+            `demand point ${point.number}: (${point.x}, ${point.y}), weight ${point.weight}`,
+        );
     }
 
     // The parts of the iterates' path that the plot shows; `count` iterates.
     path(parent, parts, count) {
         const element = this.add(parent, "path", {
             class: "iterate-path",
-            d: parts.map((part) => "M" + part.map((at) => `${pixels(at.x)} ${pixels(at.y)}`).join(" L")).join(" "),
+            d: parts
+                .map((part) => "M" + part.map((at) => `${pixels(at.x)} ${pixels(at.y)}`).join(" L"))
+                .join(" "),
             "data-count": count,
         });
         if (parts.length === 0) {
@@ -578,8 +697,11 @@ class Scene {
 
     // A marker of one of the kinds the legend names, centred at `at`.
     mark(parent, kind, at, point, title) {
-        const element = this.add(parent, "path", { class: kind, d: markerPath(kind, at, this.markerSize),
-            ...pointData(point) });
+        const element = this.add(parent, "path", {
+            class: kind,
+            d: markerPath(kind, at, this.markerSize),
+            ...pointData(point),
+        });
         this.titled(element, title);
     }
 
@@ -598,28 +720,48 @@ class Scene {
     // the plot has room for it.
     solutionLabel(at, text, plot) {
         const offset = this.markerSize + this.fontSize / 3;
-        this.textBeside(null, text, "solution-label", at, offset, plot, { preferRight: true, preferBelow: false });
+        this.textBeside(null, text, "solution-label", at, offset, plot, {
+            preferRight: true,
+            preferBelow: false,
+        });
     }
 
     // An arrow at the plot's edge toward a group outside it, and its note on
     // the inner side of the arrow.
     pointer(plot, view, pointer) {
-        const from = toPixel(view, pointer.centre);
+        const from = toPixel(view, pointer.middle);
         const to = toPixel(view, pointer.target);
         // Clear of the corners, where the axes' names are.
         const inset = 1.5 * this.fontSize;
-        const inner = { left: plot.left + inset, top: plot.top + inset, width: plot.width - 2 * inset,
-            height: plot.height - 2 * inset };
+        const inner = {
+            left: plot.left + inset,
+            top: plot.top + inset,
+            width: plot.width - 2 * inset,
+            height: plot.height - 2 * inset,
+        };
         const tip = edgePointToward(inner, from, to.x - from.x, to.y - from.y);
         const length = 2 * this.fontSize;
         const reach = Math.hypot(tip.x - from.x, tip.y - from.y);
-        const tail = { x: tip.x + (from.x - tip.x) * length / reach, y: tip.y + (from.y - tip.y) * length / reach };
-        const group = this.add(null, "g", { class: "far-pointer", "data-what": pointer.what, ...pointData(pointer.target) });
+        const tail = {
+            x: tip.x + ((from.x - tip.x) * length) / reach,
+            y: tip.y + ((from.y - tip.y) * length) / reach,
+        };
+        const group = this.add(null, "g", {
+            class: "far-pointer",
+            "data-what": pointer.name,
+            ...pointData(pointer.target),
+        });
         this.add(group, "path", { class: "far-arrow", d: arrowPath(tail, tip, this.fontSize / 2) });
-        const noteRoom = { left: plot.left + this.fontSize / 3, top: plot.top + this.fontSize / 3,
-            width: plot.width - 2 * this.fontSize / 3, height: plot.height - 2 * this.fontSize / 3 };
-        this.textBeside(group, farNote(pointer), "far-note", tail, this.fontSize / 3, noteRoom,
-            { preferRight: tip.x < from.x, preferBelow: tip.y < from.y });
+        const noteRoom = {
+            left: plot.left + this.fontSize / 3,
+            top: plot.top + this.fontSize / 3,
+            width: plot.width - (2 * this.fontSize) / 3,
+            height: plot.height - (2 * this.fontSize) / 3,
+        };
+        this.textBeside(group, farNote(pointer), "far-note", tail, this.fontSize / 3, noteRoom, {
+            preferRight: tip.x < from.x,
+            preferBelow: tip.y < from.y,
+        });
     }
 
     // The legend's entries in rows that fit `width`: each a symbol and its
@@ -647,20 +789,44 @@ class Scene {
             const middle = top + (index + 0.5) * this.lineHeight;
             for (const entry of row.entries) {
                 const x = left + entry.offset;
-                const item = this.add(group, "g", { class: "legend-entry", "data-symbol": entry.symbol });
+                const item = this.add(group, "g", {
+                    class: "legend-entry",
+                    "data-symbol": entry.symbol,
+                });
                 const at = { x: x + legend.symbolWidth / 2 - this.fontSize / 5, y: middle };
                 const symbolSize = this.fontSize / 2.4;
                 if (entry.symbol.startsWith("demand-point")) {
-                    this.add(item, "circle", { class: entry.symbol, cx: pixels(at.x), cy: pixels(at.y), r: pixels(symbolSize) });
+                    this.add(item, "circle", {
+                        class: entry.symbol,
+                        cx: pixels(at.x),
+                        cy: pixels(at.y),
+                        r: pixels(symbolSize),
+                    });
                 } else if (entry.symbol === "iterate-path") {
-                    this.add(item, "path", { class: entry.symbol,
-                        d: `M${pixels(at.x - symbolSize * 1.4)} ${pixels(at.y + symbolSize)} ` +
-                            `L${pixels(at.x)} ${pixels(at.y - symbolSize)} L${pixels(at.x + symbolSize * 1.4)} ${pixels(at.y)}` });
+                    this.add(item, "path", {
+                        class: entry.symbol,
+                        d:
+                            `M${pixelPair(at.x - symbolSize * 1.4, at.y + symbolSize)} ` +
+                            `L${pixelPair(at.x, at.y - symbolSize)} ` +
+                            `L${pixelPair(at.x + symbolSize * 1.4, at.y)}`,
+                    });
                 } else {
-                    this.add(item, "path", { class: entry.symbol, d: markerPath(entry.symbol, at, symbolSize) });
+                    this.add(item, "path", {
+                        class: entry.symbol,
+                        d: markerPath(entry.symbol, at, symbolSize),
+                    });
                 }
-                this.add(item, "text", { class: "legend-text", x: pixels(x + legend.symbolWidth), y: pixels(middle),
-                    dy: "0.35em" }, entry.text);
+                this.add(
+                    item,
+                    "text",
+                    {
+                        class: "legend-text",
+                        x: pixels(x + legend.symbolWidth),
+                        y: pixels(middle),
+                        dy: "0.35em",
+                    },
+                    entry.text,
+                );
             }
         });
     }
@@ -690,6 +856,12 @@ function arrowPath(tail, tip, size) {
     const length = Math.hypot(tip.x - tail.x, tip.y - tail.y);
     const ux = (tip.x - tail.x) / length;
     const uy = (tip.y - tail.y) / length;
-    const side = (sign) => `${pixels(tip.x - ux * size * 1.6 + sign * uy * size)} ${pixels(tip.y - uy * size * 1.6 - sign * ux * size)}`;
-    return `M${pixels(tail.x)} ${pixels(tail.y)} L${pixels(tip.x)} ${pixels(tip.y)} M${side(1)} L${pixels(tip.x)} ${pixels(tip.y)} L${side(-1)}`;
+    // The head's two sides, back along the line and out to either side.
+    const side = (sign) =>
+        pixelPair(
+            tip.x - ux * size * 1.6 + sign * uy * size,
+            tip.y - uy * size * 1.6 - sign * ux * size,
+        );
+    const tipPair = pixelPair(tip.x, tip.y);
+    return `M${pixelPair(tail.x, tail.y)} L${tipPair} M${side(1)} L${tipPair} L${side(-1)}`;
 }

@@ -43,7 +43,9 @@ test("the fields of known values", () => {
 // Singles of every magnitude the field shows, both signs, from a fixed seed,
 // and those where rounding carries or the field overflows.
 function testedSingles() {
-    const values = [999.99997, -99.999996, 99.999995, 9.9999999, 0.99999999, 5e-9, -5e-9, 1.5e-8, 0.12345675];
+    const values = [
+        999.99997, -99.999996, 99.999995, 9.9999999, 0.99999999, 5e-9, -5e-9, 1.5e-8, 0.12345675,
+    ];
     let seed = 20240917;
     const random = () => {
         seed = (seed * 1103515245 + 12345) % 2147483648;
@@ -66,6 +68,13 @@ test("the fields the Linux program prints for the same singles", () => {
         });
         assert.equal(run.status, 0, run.stderr.toString());
         const line = /coordinates are\r\n(.{38})\r\n/.exec(run.stdout.toString("latin1"))[1];
-        assert.equal(values.slice(i, i + 3).map(solutionFieldText).join(","), line, `for ${x}, ${y}, ${z}`);
+        assert.equal(
+            values
+                .slice(i, i + 3)
+                .map(solutionFieldText)
+                .join(","),
+            line,
+            `for ${x}, ${y}, ${z}`,
+        );
     }
 });

@@ -25,7 +25,9 @@ import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture_geometr
 
 const pageDirectory = path.resolve(process.env.SOLVER_PAGE_DIRECTORY ?? "build-wasm");
 const linuxPrograms = path.resolve(process.env.SOLVER_LINUX_PROGRAM_DIRECTORY ?? "build");
-const puppeteer = createRequire(path.join(pageDirectory, "web_packages", "package.json"))("puppeteer-core");
+const puppeteer = createRequire(path.join(pageDirectory, "web_packages", "package.json"))(
+    "puppeteer-core",
+);
 const browserNames = (process.env.SOLVER_TEST_BROWSERS ?? "chromium,firefox").split(",");
 
 const launchSettings = {
@@ -53,7 +55,9 @@ const launchSettings = {
 
 // The Linux program's standard output and error, in the order written.
 function linuxTranscript(program, input) {
-    const run = spawnSync("/bin/sh", ["-c", '"$0" 2>&1', path.join(linuxPrograms, program)], { input });
+    const run = spawnSync("/bin/sh", ["-c", '"$0" 2>&1', path.join(linuxPrograms, program)], {
+        input,
+    });
     return run.stdout.toString("latin1");
 }
 
@@ -62,13 +66,21 @@ const asInput = (lines) => lines.map((line) => line + "\n").join("");
 // The demand points and the start point as the program stores them: the
 // singles nearest to the typed values.
 function storedProblem(program, lines) {
-    const values = lines.flatMap((line) => line.split(" ")).filter((value) => value !== "").map(Number);
+    const values = lines
+        .flatMap((line) => line.split(" "))
+        .filter((value) => value !== "")
+        .map(Number);
     const coordinates = program === "spatial_solver" ? 3 : 2;
     const count = values[0];
     const single = (index) => Math.fround(values[index]);
     const demandPoints = Array.from({ length: count }, (_, index) => {
         const first = 1 + index * (coordinates + 1);
-        return { number: index + 1, x: single(first), y: single(first + 1), weight: single(first + coordinates) };
+        return {
+            number: index + 1,
+            x: single(first),
+            y: single(first + 1),
+            weight: single(first + coordinates),
+        };
     });
     const start = 1 + count * (coordinates + 1);
     return { demandPoints, startPoint: { x: single(start), y: single(start + 1) } };
@@ -77,11 +89,16 @@ function storedProblem(program, lines) {
 // What the Linux program prints of its ending: the report's words with its
 // blanks closed up, and the solution's fields without their blanks.
 function printedEnding(transcript) {
-    const [, report, fields] = /\r\n (Problem .* iterations\.)\r\n [^\r]*\r\n([^\r]*)\r\n/.exec(transcript);
+    const [, report, fields] = /\r\n (Problem .* iterations\.)\r\n [^\r]*\r\n([^\r]*)\r\n/.exec(
+        transcript,
+    );
     return {
         report: report.replace(/ +/g, " "),
         iterations: Number(/in +(\d+) iterations/.exec(report)[1]),
-        solution: `(${fields.split(",").map((field) => field.trim()).join(", ")})`,
+        solution: `(${fields
+            .split(",")
+            .map((field) => field.trim())
+            .join(", ")})`,
     };
 }
 
@@ -125,9 +142,12 @@ const session = (ending, program = "planar_solver") =>
 // screen.
 function readPicture() {
     const svg = document.getElementById("picture");
-    const numbers = (element) => Object.fromEntries(Object.entries(element.dataset)
-        .filter(([name]) => ["number", "x", "y", "weight"].includes(name))
-        .map(([name, value]) => [name, Number(value)]));
+    const numbers = (element) =>
+        Object.fromEntries(
+            Object.entries(element.dataset)
+                .filter(([name]) => ["number", "x", "y", "weight"].includes(name))
+                .map(([name, value]) => [name, Number(value)]),
+        );
     const all = (selector) => Array.from(svg.querySelectorAll(selector));
     const box = (element) => {
         const { left, top, right, bottom } = element.getBoundingClientRect();
@@ -142,16 +162,39 @@ function readPicture() {
         ending: svg.dataset.ending,
         viewBox: { width: viewWidth, height: viewHeight },
         contentBox: {
-            width: svgBox.right - svgBox.left - parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth),
-            height: svgBox.bottom - svgBox.top - parseFloat(style.borderTopWidth) - parseFloat(style.borderBottomWidth),
+            width:
+                svgBox.right -
+                svgBox.left -
+                parseFloat(style.borderLeftWidth) -
+                parseFloat(style.borderRightWidth),
+            height:
+                svgBox.bottom -
+                svgBox.top -
+                parseFloat(style.borderTopWidth) -
+                parseFloat(style.borderBottomWidth),
         },
         svgBox,
         textAlternative: svg.getAttribute("aria-label"),
-        headings: Object.fromEntries(["heading", "ending-note", "view-note"].map((name) =>
-            [name, all(`.${name}`).map((element) => element.textContent).join(" ")])),
-        hint: all(".hint").map((element) => element.textContent).join(" "),
-        frame: frame === null ? null : Object.fromEntries(["x", "y", "width", "height"].map((name) =>
-            [name, Number(frame.getAttribute(name))])),
+        headings: Object.fromEntries(
+            ["heading", "ending-note", "view-note"].map((name) => [
+                name,
+                all(`.${name}`)
+                    .map((element) => element.textContent)
+                    .join(" "),
+            ]),
+        ),
+        hint: all(".hint")
+            .map((element) => element.textContent)
+            .join(" "),
+        frame:
+            frame === null
+                ? null
+                : Object.fromEntries(
+                      ["x", "y", "width", "height"].map((name) => [
+                          name,
+                          Number(frame.getAttribute(name)),
+                      ]),
+                  ),
         frameBox: frame === null ? null : box(frame),
         demandPoints: all(".plot .demand-point").map((element) => ({
             ...numbers(element),
@@ -160,22 +203,36 @@ function readPicture() {
             cy: Number(element.getAttribute("cy")),
         })),
         startPoints: all(".plot .start-point").map(numbers),
-        marks: all(".plot .weber-point, .plot .cycle-point, .plot .last-iterate").map((element) => ({
-            class: element.getAttribute("class"),
-            ...numbers(element),
-        })),
+        marks: all(".plot .weber-point, .plot .cycle-point, .plot .last-iterate").map(
+            (element) => ({
+                class: element.getAttribute("class"),
+                ...numbers(element),
+            }),
+        ),
         pathCount: Number(svg.querySelector(".iterate-path")?.dataset.count ?? 0),
         solutionLabel: svg.querySelector(".solution-label")?.textContent ?? null,
-        legend: all(".legend-entry").map((element) => ({ symbol: element.dataset.symbol, text: element.textContent })),
-        ticks: Object.fromEntries(["x", "y"].map((axis) => [axis, all(`.${axis}-tick`).map((element) => ({
-            value: Number(element.dataset.value),
-            label: element.querySelector("text")?.textContent ?? null,
-            at: Number(element.querySelector("line").getAttribute(axis === "x" ? "x1" : "y1")),
-        }))])),
+        legend: all(".legend-entry").map((element) => ({
+            symbol: element.dataset.symbol,
+            text: element.textContent,
+        })),
+        ticks: Object.fromEntries(
+            ["x", "y"].map((axis) => [
+                axis,
+                all(`.${axis}-tick`).map((element) => ({
+                    value: Number(element.dataset.value),
+                    label: element.querySelector("text")?.textContent ?? null,
+                    at: Number(
+                        element.querySelector("line").getAttribute(axis === "x" ? "x1" : "y1"),
+                    ),
+                })),
+            ]),
+        ),
         pointers: all(".far-pointer").map((element) => ({
             what: element.dataset.what,
             ...numbers(element),
-            note: Array.from(element.querySelectorAll("text"), (text) => text.textContent).join(" "),
+            note: Array.from(element.querySelectorAll("text"), (text) => text.textContent).join(
+                " ",
+            ),
             arrowBox: box(element.querySelector(".far-arrow")),
         })),
         // The boxes of the glyphs' cells, in the picture's units, which the
@@ -184,8 +241,10 @@ function readPicture() {
             const { x, y, width, height } = element.getBBox();
             return {
                 text: element.textContent,
-                inPlot: element.closest(".plot, .far-pointer") !== null ||
-                    element.classList.contains("solution-label") || element.classList.contains("axis-name"),
+                inPlot:
+                    element.closest(".plot, .far-pointer") !== null ||
+                    element.classList.contains("solution-label") ||
+                    element.classList.contains("axis-name"),
                 fontSize: parseFloat(getComputedStyle(element).fontSize),
                 box: { left: x, top: y, right: x + width, bottom: y + height },
             };
@@ -195,7 +254,10 @@ function readPicture() {
 }
 
 const overlap = (first, second) =>
-    first.left < second.right && second.left < first.right && first.top < second.bottom && second.top < first.bottom;
+    first.left < second.right &&
+    second.left < first.right &&
+    first.top < second.bottom &&
+    second.top < first.bottom;
 
 // The scale and offsets that put the ticks where they are drawn: x at
 // a + scale * x, y at b - scale * y, one scale for both.
@@ -203,12 +265,18 @@ function tickMapping(ticks) {
     const { x, y } = ticks;
     const scale = (x[x.length - 1].at - x[0].at) / (x[x.length - 1].value - x[0].value);
     const mapping = { scale, a: x[0].at - scale * x[0].value, b: y[0].at + scale * y[0].value };
-    const pixelTolerance = 0.02;  // pixels are written with two decimals
+    const pixelTolerance = 0.02; // pixels are written with two decimals
     for (const tick of x) {
-        assert.ok(Math.abs(mapping.a + scale * tick.value - tick.at) < pixelTolerance, JSON.stringify(tick));
+        assert.ok(
+            Math.abs(mapping.a + scale * tick.value - tick.at) < pixelTolerance,
+            JSON.stringify(tick),
+        );
     }
     for (const tick of y) {
-        assert.ok(Math.abs(mapping.b - scale * tick.value - tick.at) < pixelTolerance, JSON.stringify(tick));
+        assert.ok(
+            Math.abs(mapping.b - scale * tick.value - tick.at) < pixelTolerance,
+            JSON.stringify(tick),
+        );
     }
     return mapping;
 }
@@ -242,23 +310,44 @@ function assertAxes(picture) {
     const mapping = tickMapping(picture.ticks);
     const { frame } = picture;
     const slack = 0.02 / mapping.scale;
-    assertTicksOfGeometry(picture.ticks.x, (frame.x - mapping.a) / mapping.scale,
-        (frame.x + frame.width - mapping.a) / mapping.scale, slack);
-    assertTicksOfGeometry(picture.ticks.y, (mapping.b - frame.y - frame.height) / mapping.scale,
-        (mapping.b - frame.y) / mapping.scale, slack);
+    assertTicksOfGeometry(
+        picture.ticks.x,
+        (frame.x - mapping.a) / mapping.scale,
+        (frame.x + frame.width - mapping.a) / mapping.scale,
+        slack,
+    );
+    assertTicksOfGeometry(
+        picture.ticks.y,
+        (mapping.b - frame.y - frame.height) / mapping.scale,
+        (mapping.b - frame.y) / mapping.scale,
+        slack,
+    );
     for (const point of picture.demandPoints) {
-        assert.ok(Math.abs(mapping.a + mapping.scale * point.x - point.cx) < 0.02, JSON.stringify(point));
-        assert.ok(Math.abs(mapping.b - mapping.scale * point.y - point.cy) < 0.02, JSON.stringify(point));
+        assert.ok(
+            Math.abs(mapping.a + mapping.scale * point.x - point.cx) < 0.02,
+            JSON.stringify(point),
+        );
+        assert.ok(
+            Math.abs(mapping.b - mapping.scale * point.y - point.cy) < 0.02,
+            JSON.stringify(point),
+        );
     }
 }
 
 // Each ending's marks, heading and legend.
 const endingChecks = {
     converged: (picture, printed) => {
-        assert.deepEqual(picture.marks.map((mark) => mark.class), ["weber-point"]);
+        assert.deepEqual(
+            picture.marks.map((mark) => mark.class),
+            ["weber-point"],
+        );
         assert.equal(picture.solutionLabel, printed.solution);
         assert.equal(picture.headings["ending-note"], "");
-        assert.ok(picture.legend.some((entry) => entry.symbol === "weber-point" && entry.text === "Weber point"));
+        assert.ok(
+            picture.legend.some(
+                (entry) => entry.symbol === "weber-point" && entry.text === "Weber point",
+            ),
+        );
     },
     unsettled_cycle: (picture, printed) => {
         assert.match(printed.report, /did not converge/);
@@ -270,8 +359,14 @@ const endingChecks = {
         assert.equal(picture.pointers.length, 1);
         const [pointer] = picture.pointers;
         assert.equal(pointer.what, "2 cycle points");
-        assert.ok(Math.abs(pointer.x + 7200.6) < 1 && Math.abs(pointer.y - 7208.6) < 1, JSON.stringify(pointer));
-        assert.match(pointer.note, /^2 cycle points off the picture, about 10200 away, near \(-7200, 7200\)$/);
+        assert.ok(
+            Math.abs(pointer.x + 7200.6) < 1 && Math.abs(pointer.y - 7208.6) < 1,
+            JSON.stringify(pointer),
+        );
+        assert.match(
+            pointer.note,
+            /^2 cycle points off the picture, about 10200 away, near \(-7200, 7200\)$/,
+        );
         const frame = picture.frameBox;
         assert.ok(overlap(pointer.arrowBox, frame));
         assert.ok(pointer.arrowBox.right < (frame.left + frame.right) / 2);
@@ -280,17 +375,33 @@ const endingChecks = {
         // of the plot.
         const xs = picture.demandPoints.map((point) => point.cx);
         const ys = picture.demandPoints.map((point) => point.cy);
-        const share = Math.max((Math.max(...xs) - Math.min(...xs)) / picture.frame.width,
-            (Math.max(...ys) - Math.min(...ys)) / picture.frame.height);
+        const share = Math.max(
+            (Math.max(...xs) - Math.min(...xs)) / picture.frame.width,
+            (Math.max(...ys) - Math.min(...ys)) / picture.frame.height,
+        );
         assert.ok(share >= 1 / farFactor, String(share));
-        assert.ok(picture.legend.some((entry) => entry.symbol === "cycle-point" && entry.text === "cycle point"));
+        assert.ok(
+            picture.legend.some(
+                (entry) => entry.symbol === "cycle-point" && entry.text === "cycle point",
+            ),
+        );
     },
     iteration_cap: (picture, printed) => {
         assert.match(printed.report, /did not converge in 100000 iterations/);
-        assert.equal(picture.headings["ending-note"], "The iteration stopped at its limit of 100000 iterations.");
-        assert.deepEqual(picture.marks.map((mark) => mark.class), ["last-iterate"]);
+        assert.equal(
+            picture.headings["ending-note"],
+            "The iteration stopped at its limit of 100000 iterations.",
+        );
+        assert.deepEqual(
+            picture.marks.map((mark) => mark.class),
+            ["last-iterate"],
+        );
         assert.equal(picture.solutionLabel, printed.solution);
-        assert.ok(picture.legend.some((entry) => entry.symbol === "last-iterate" && entry.text === "last iterate"));
+        assert.ok(
+            picture.legend.some(
+                (entry) => entry.symbol === "last-iterate" && entry.text === "last iterate",
+            ),
+        );
     },
 };
 endingChecks.settled_cycle = endingChecks.converged;
@@ -309,24 +420,40 @@ for (const browserName of browserNames) {
         });
 
         async function waitForRun(page, run, state) {
-            await page.waitForFunction((run, state) => {
-                const status = document.getElementById("status");
-                return status.dataset.run === String(run) && status.dataset.state === state;
-            }, { timeout: 120_000 }, run, state);
+            await page.waitForFunction(
+                (run, state) => {
+                    const status = document.getElementById("status");
+                    return status.dataset.run === String(run) && status.dataset.state === state;
+                },
+                { timeout: 120_000 },
+                run,
+                state,
+            );
         }
 
         // The picture once it has drawn `state` at the size it has on the page.
         async function pictureDrawn(page, state) {
-            await page.waitForFunction((state) => {
-                const svg = document.getElementById("picture");
-                const [, , width, height] = svg.getAttribute("viewBox").split(" ").map(Number);
-                const { width: boxWidth, height: boxHeight } = svg.getBoundingClientRect();
-                const style = getComputedStyle(svg);
-                const borders = (first, second) => parseFloat(style[first]) + parseFloat(style[second]);
-                return svg.dataset.state === state &&
-                    Math.abs(width - (boxWidth - borders("borderLeftWidth", "borderRightWidth"))) < 1 &&
-                    Math.abs(height - (boxHeight - borders("borderTopWidth", "borderBottomWidth"))) < 1;
-            }, { timeout: 120_000 }, state);
+            await page.waitForFunction(
+                (state) => {
+                    const svg = document.getElementById("picture");
+                    const [, , width, height] = svg.getAttribute("viewBox").split(" ").map(Number);
+                    const { width: boxWidth, height: boxHeight } = svg.getBoundingClientRect();
+                    const style = getComputedStyle(svg);
+                    const borders = (first, second) =>
+                        parseFloat(style[first]) + parseFloat(style[second]);
+                    return (
+                        svg.dataset.state === state &&
+                        Math.abs(
+                            width - (boxWidth - borders("borderLeftWidth", "borderRightWidth")),
+                        ) < 1 &&
+                        Math.abs(
+                            height - (boxHeight - borders("borderTopWidth", "borderBottomWidth")),
+                        ) < 1
+                    );
+                },
+                { timeout: 120_000 },
+                state,
+            );
             return page.evaluate(readPicture);
         }
 
@@ -345,30 +472,48 @@ for (const browserName of browserNames) {
             await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(lines));
             await waitForRun(page, 1, "ended");
             const transcript = await page.evaluate(() =>
-                Array.from(window.solverPage.transcriptBytes(), (byte) => String.fromCharCode(byte)).join(""));
+                Array.from(window.solverPage.transcriptBytes(), (byte) =>
+                    String.fromCharCode(byte),
+                ).join(""),
+            );
             assert.equal(transcript, linuxTranscript(program, asInput(lines)));
             return transcript;
         }
 
         for (const program of ["planar_solver", "spatial_solver"]) {
-            test(`${program}: the empty picture says what will appear, and each run starts empty`, async () => {
+            test(`${program}: the empty picture says what will appear, at each run`, async () => {
                 const { page, pageErrors } = await openPage(program);
                 const empty = await pictureDrawn(page, "empty");
-                assert.equal(empty.hint, "No demand point yet. Each point appears here as the program reads it, " +
-                    "then the start point, the iterates and the solution.");
+                assert.equal(
+                    empty.hint,
+                    "No demand point yet. Each point appears here as the program reads it, " +
+                        "then the start point, the iterates and the solution.",
+                );
                 assert.equal(empty.frame, null);
                 assert.deepEqual(empty.legend, []);
                 assert.match(empty.textAlternative, /empty: no demand point has been read/);
-                const seenFromAbove = program === "spatial_solver" ? "Seen from above: x and y; z is not drawn." : "";
+                const seenFromAbove =
+                    program === "spatial_solver" ? "Seen from above: x and y; z is not drawn." : "";
                 assert.equal(empty.headings["view-note"], seenFromAbove);
                 // The first point appears as soon as it is stored.
-                const firstPoint = program === "spatial_solver" ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
-                await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(firstPoint));
+                const firstPoint =
+                    program === "spatial_solver" ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
+                await page.evaluate(
+                    (text) => window.solverPage.terminal.paste(text),
+                    asInput(firstPoint),
+                );
                 const onePoint = await pictureDrawn(page, "problem");
                 assert.equal(onePoint.hint, "");
                 assert.equal(onePoint.headings.heading, "1 demand point read.");
-                assert.deepEqual(onePoint.demandPoints.map(({ number, x, y, weight }) => ({ number, x, y, weight })),
-                    storedProblem(program, firstPoint).demandPoints.slice(0, 1));
+                assert.deepEqual(
+                    onePoint.demandPoints.map(({ number, x, y, weight }) => ({
+                        number,
+                        x,
+                        y,
+                        weight,
+                    })),
+                    storedProblem(program, firstPoint).demandPoints.slice(0, 1),
+                );
                 // Ctrl+D ends the input and the run; Enter runs again, from an empty picture.
                 await page.keyboard.down("Control");
                 await page.keyboard.press("KeyD");
@@ -389,23 +534,42 @@ for (const browserName of browserNames) {
                 const picture = await pictureDrawn(page, "ended");
                 assert.equal(picture.ending, run.ending);
                 const stored = storedProblem(run.program, run.lines);
-                assert.deepEqual(picture.demandPoints.map(({ number, x, y, weight, weightless }) =>
-                    ({ number, x, y, weight, weightless })),
-                stored.demandPoints.map((point) => ({ ...point, weightless: !(point.weight > 0) })));
+                assert.deepEqual(
+                    picture.demandPoints.map(({ number, x, y, weight, weightless }) => ({
+                        number,
+                        x,
+                        y,
+                        weight,
+                        weightless,
+                    })),
+                    stored.demandPoints.map((point) => ({
+                        ...point,
+                        weightless: !(point.weight > 0),
+                    })),
+                );
                 assert.deepEqual(picture.startPoints, [stored.startPoint]);
                 assert.equal(picture.pathCount, printed.iterations);
                 assert.equal(picture.headings.heading, printed.report);
                 assertAxes(picture);
                 endingChecks[run.ending](picture, printed);
                 if (run.program === "spatial_solver") {
-                    assert.equal(picture.headings["view-note"], "Seen from above: x and y; z is not drawn.");
+                    assert.equal(
+                        picture.headings["view-note"],
+                        "Seen from above: x and y; z is not drawn.",
+                    );
                     assert.match(picture.textAlternative, /seen from above/);
                 }
                 // The text alternative says what the heading says, and the
                 // solution as printed where the picture writes it.
-                assert.ok(picture.textAlternative.includes(printed.report), picture.textAlternative);
+                assert.ok(
+                    picture.textAlternative.includes(printed.report),
+                    picture.textAlternative,
+                );
                 if (picture.solutionLabel !== null) {
-                    assert.ok(picture.textAlternative.includes(picture.solutionLabel), picture.textAlternative);
+                    assert.ok(
+                        picture.textAlternative.includes(picture.solutionLabel),
+                        picture.textAlternative,
+                    );
                 }
                 assert.equal(picture.caption, "");
                 assert.deepEqual(pageErrors, []);
@@ -418,29 +582,54 @@ for (const browserName of browserNames) {
         // labels, the heading and the legend outside the plot and apart from
         // each other, the text over the drawing inside it.
         for (const width of [360, 2560]) {
-            for (const run of [session("unsettled_cycle"), session("settled_cycle", "spatial_solver")]) {
-                test(`${run.program}: the picture's text in a window ${width} pixels wide`, async () => {
+            for (const run of [
+                session("unsettled_cycle"),
+                session("settled_cycle", "spatial_solver"),
+            ]) {
+                test(`${run.program}: the picture's text, ${width} pixels wide`, async () => {
                     const { page } = await openPage(run.program, width);
                     await endedSession(page, run);
                     const picture = await pictureDrawn(page, "ended");
                     const pixelsPerUnit = picture.contentBox.width / picture.viewBox.width;
-                    const written = 0.02;  // pixels are written with two decimals
-                    const inside = (box, outer) => box.left >= outer.left - written && box.right <= outer.right + written &&
-                        box.top >= outer.top - written && box.bottom <= outer.bottom + written;
+                    const written = 0.02; // pixels are written with two decimals
+                    const inside = (box, outer) =>
+                        box.left >= outer.left - written &&
+                        box.right <= outer.right + written &&
+                        box.top >= outer.top - written &&
+                        box.bottom <= outer.bottom + written;
                     const frame = picture.frame;
-                    const plot = { left: frame.x, top: frame.y, right: frame.x + frame.width, bottom: frame.y + frame.height };
-                    const whole = { left: 0, top: 0, right: picture.viewBox.width, bottom: picture.viewBox.height };
+                    const plot = {
+                        left: frame.x,
+                        top: frame.y,
+                        right: frame.x + frame.width,
+                        bottom: frame.y + frame.height,
+                    };
+                    const whole = {
+                        left: 0,
+                        top: 0,
+                        right: picture.viewBox.width,
+                        bottom: picture.viewBox.height,
+                    };
                     const outside = picture.texts.filter((text) => !text.inPlot);
                     for (const text of picture.texts) {
-                        assert.ok(text.fontSize * pixelsPerUnit >= 12, `${text.text}: ${text.fontSize}`);
-                        assert.ok(inside(text.box, text.inPlot ? plot : whole), `${text.text}: ${JSON.stringify(text.box)}`);
+                        assert.ok(
+                            text.fontSize * pixelsPerUnit >= 12,
+                            `${text.text}: ${text.fontSize}`,
+                        );
+                        assert.ok(
+                            inside(text.box, text.inPlot ? plot : whole),
+                            `${text.text}: ${JSON.stringify(text.box)}`,
+                        );
                     }
                     for (const text of outside) {
                         assert.ok(!overlap(text.box, plot), text.text);
                     }
                     outside.forEach((text, index) => {
                         for (const other of outside.slice(index + 1)) {
-                            assert.ok(!overlap(text.box, other.box), `"${text.text}" on "${other.text}"`);
+                            assert.ok(
+                                !overlap(text.box, other.box),
+                                `"${text.text}" on "${other.text}"`,
+                            );
                         }
                     });
                     await page.close();
