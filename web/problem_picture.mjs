@@ -45,6 +45,9 @@ const characterWidth = 0.6;
 // The height of a line of text, in font sizes.
 const lineSpacing = 1.3;
 
+// A note's text starts after its arrow, this many font sizes from the left.
+const noteIndent = 1.6;
+
 // The largest demand point's disc: its radius as a share of the shorter side
 // of the room for the plot. The smallest radius a disc is given, in font
 // sizes. A marker's half width: at least `markerFontShare` of the font size,
@@ -62,6 +65,11 @@ const endingMarks = {
     unsettled_cycle: { mark: "cycle-point", name: "cycle point", converged: false },
     iteration_cap: { mark: "last-iterate", name: "last iterate", converged: false },
 };
+
+// How an ending event is drawn and named; undefined before the solve ends.
+function endingOf(event) {
+    return event === null ? undefined : endingMarks[event.ending];
+}
 
 function isFinitePoint(point) {
     return Number.isFinite(point.x) && Number.isFinite(point.y);
@@ -252,11 +260,6 @@ export class ProblemPicture {
     drawProblem(scene, room, demandPoints, start) {
         const endingPoints = this.endingPoints();
         const legend = scene.legendRows(this.legendEntries(demandPoints, endingPoints), room.width);
-        const plotRoom = { ...room, height: room.height - legend.height - scene.margin };
-        const shorterSide = Math.min(plotRoom.width, plotRoom.height);
-        const largestRadius = largestDiscShare * shorterSide;
-        scene.markerSize = Math.max(markerFontShare * scene.fontSize, markerShare * shorterSide);
-
         const groups = [
             start === null ? [] : [start],
             endingPoints.filter(isFinitePoint),
@@ -265,13 +268,35 @@ export class ProblemPicture {
         const core = demandPoints.length > 0 ? demandPoints : [start];
         const box = fittedBox(core, groups);
         const tickLabelWidth = (text) => scene.measure(text, "tick-label");
-        const layout = plotLayout(
-            plotRoom,
-            box,
-            largestRadius + scene.fontSize,
-            tickLabelWidth,
-            scene.lineHeight,
-        );
+        // The notes on what lies outside the view go between the plot and
+        // the legend; how many lines they take depends on the view, and the
+        // view on the room they leave: laid out again until the room holds
+        // them (twice at most, as a note's text hardly changes with the view).
+        let noteLines = [];
+        let plotRoom;
+        let layout;
+        let pointers;
+        let largestRadius;
+        for (let reserved = 0; ; reserved = noteLines.length) {
+            const notesHeight = reserved === 0 ? 0 : reserved * scene.lineHeight + scene.margin;
+            plotRoom = {
+                ...room,
+                height: room.height - legend.height - scene.margin - notesHeight,
+            };
+            const shorterSide = Math.min(plotRoom.width, plotRoom.height);
+            largestRadius = largestDiscShare * shorterSide;
+            scene.markerSize = Math.max(
+                markerFontShare * scene.fontSize,
+                markerShare * shorterSide,
+            );
+            const padding = largestRadius + scene.fontSize;
+            layout = plotLayout(plotRoom, box, padding, tickLabelWidth, scene.lineHeight);
+            pointers = this.farPointers(layout.view, groups, endingOf(this.ending));
+            noteLines = scene.noteLines(pointers.map(farNote), room.width);
+            if (noteLines.length <= reserved) {
+                break;
+            }
+        }
         const view = layout.view;
         scene.axes(layout);
 
@@ -304,7 +329,7 @@ export class ProblemPicture {
                 `start point (${start.x}, ${start.y})`,
             );
         }
-        const ending = this.ending === null ? undefined : endingMarks[this.ending.ending];
+        const ending = endingOf(this.ending);
         const solution = this.ending === null ? null : printedSolution(this.ending, this.dimension);
         if (ending !== undefined) {
             for (const point of endingPoints.filter(
@@ -323,11 +348,13 @@ export class ProblemPicture {
                 scene.solutionLabel(toPixel(view, reported), solution, layout.plot);
             }
         }
-        const pointers = this.farPointers(view, groups, ending);
-        for (const pointer of pointers) {
-            scene.pointer(layout.plot, view, pointer);
-        }
-        scene.legend(legend, room.left, plotRoom.top + plotRoom.height + scene.margin);
+        const directions = pointers.map((pointer) => scene.pointer(layout.plot, view, pointer));
+        const notesTop = plotRoom.top + plotRoom.height + scene.margin;
+        scene.notes(noteLines, directions, room.left, notesTop);
+        const legendTop =
+            notesTop +
+            (noteLines.length === 0 ? 0 : noteLines.length * scene.lineHeight + scene.margin);
+        scene.legend(legend, room.left, legendTop);
         return this.describe(demandPoints, start, layout, solution, pointers);
     }
 
@@ -410,8 +437,8 @@ export class ProblemPicture {
         if (this.iterates.length > 1) {
             entries.push({ symbol: "iterate-path", text: "iterates" });
         }
-        const ending = this.ending === null ? undefined : endingMarks[this.ending.ending];
-        if (ending !== undefined && endingPoints.length > 0) {
+        const ending = endingOf(this.ending);
+        if (ending !== undefined && endingPoints.some(isFinitePoint)) {
             entries.push({ symbol: ending.mark, text: ending.name });
         }
         return entries;
@@ -726,8 +753,8 @@ class Scene {
         });
     }
 
-    // An arrow at the plot's edge toward a group outside it, and its note on
-    // the inner side of the arrow.
+    // An arrow at the plot's edge toward a place outside it; returns its
+    // direction.
     pointer(plot, view, pointer) {
         const from = toPixel(view, pointer.middle);
         const to = toPixel(view, pointer.target);
@@ -752,15 +779,58 @@ class Scene {
             ...pointData(pointer.target),
         });
         this.add(group, "path", { class: "far-arrow", d: arrowPath(tail, tip, this.fontSize / 2) });
-        const noteRoom = {
-            left: plot.left + this.fontSize / 3,
-            top: plot.top + this.fontSize / 3,
-            width: plot.width - (2 * this.fontSize) / 3,
-            height: plot.height - (2 * this.fontSize) / 3,
-        };
-        this.textBeside(group, farNote(pointer), "far-note", tail, this.fontSize / 3, noteRoom, {
-            preferRight: tip.x < from.x,
-            preferBelow: tip.y < from.y,
+        return { x: tip.x - tail.x, y: tip.y - tail.y };
+    }
+
+    // Each note's lines, wrapped to `width` after the room for its arrow:
+    // {text, first} with `first` on a note's first line.
+    noteLines(notes, width) {
+        const measure = (text) => this.measure(text, "far-note");
+        return notes.flatMap((note, index) =>
+            wrappedLines(note, width - noteIndent * this.fontSize, measure).map((text, line) => ({
+                text,
+                note: index,
+                first: line === 0,
+            })),
+        );
+    }
+
+    // The notes' lines from `top` down, each note's first line after a small
+    // arrow in the direction of its arrow in the plot.
+    notes(lines, directions, left, top) {
+        const group = this.group({ class: "far-notes" });
+        const size = this.fontSize / 2.4;
+        lines.forEach((line, index) => {
+            const middle = top + (index + 0.5) * this.lineHeight;
+            if (line.first) {
+                const { x, y } = directions[line.note];
+                const length = Math.hypot(x, y);
+                const centre = { x: left + size * 1.5, y: middle };
+                const tail = {
+                    x: centre.x - (x / length) * size,
+                    y: centre.y - (y / length) * size,
+                };
+                const tip = {
+                    x: centre.x + (x / length) * size,
+                    y: centre.y + (y / length) * size,
+                };
+                this.add(group, "path", {
+                    class: "far-arrow",
+                    d: arrowPath(tail, tip, size / 1.5),
+                });
+            }
+            this.add(
+                group,
+                "text",
+                {
+                    class: "far-note",
+                    "data-note": line.note,
+                    x: pixels(left + noteIndent * this.fontSize),
+                    y: pixels(middle),
+                    dy: "0.35em",
+                },
+                line.text,
+            );
         });
     }
 

@@ -227,12 +227,12 @@ function readPicture() {
                 })),
             ]),
         ),
-        pointers: all(".far-pointer").map((element) => ({
+        pointers: all(".far-pointer").map((element, index) => ({
             what: element.dataset.what,
             ...numbers(element),
-            note: Array.from(element.querySelectorAll("text"), (text) => text.textContent).join(
-                " ",
-            ),
+            note: all(`.far-note[data-note="${index}"]`)
+                .map((text) => text.textContent)
+                .join(" "),
             arrowBox: box(element.querySelector(".far-arrow")),
         })),
         // The boxes of the glyphs' cells, in the picture's units, which the
@@ -242,7 +242,6 @@ function readPicture() {
             return {
                 text: element.textContent,
                 inPlot:
-                    element.closest(".plot, .far-pointer") !== null ||
                     element.classList.contains("solution-label") ||
                     element.classList.contains("axis-name"),
                 fontSize: parseFloat(getComputedStyle(element).fontSize),
