@@ -253,10 +253,9 @@ export class ProblemPicture {
         };
     }
 
-    // The problem in `room`: the legend at the bottom, above it the plot with
-    // its axes, the demand points, the path, the start point, the ending's
-    // marks and the solution beside its mark, and the pointers to what lies
-    // outside the view. Returns the text alternative's sentences.
+    // The problem in `room`: the plot with its axes and marks, below it the
+    // notes on what lies outside the view, and the legend at the bottom.
+    // Returns the text alternative's sentences.
     drawProblem(scene, room, demandPoints, start) {
         const endingPoints = this.endingPoints();
         const legend = scene.legendRows(this.legendEntries(demandPoints, endingPoints), room.width);
@@ -267,39 +266,61 @@ export class ProblemPicture {
         ];
         const core = demandPoints.length > 0 ? demandPoints : [start];
         const box = fittedBox(core, groups);
+        const { plotRoom, layout, pointers, noteLines } = this.layOut(
+            scene,
+            room,
+            legend,
+            box,
+            groups,
+        );
+        scene.axes(layout);
+        const solution = this.drawMarks(scene, layout, demandPoints, start, endingPoints);
+        const directions = pointers.map((pointer) =>
+            scene.pointer(layout.plot, layout.view, pointer),
+        );
+        const notesTop = plotRoom.top + plotRoom.height + scene.margin;
+        scene.notes(noteLines, directions, room.left, notesTop);
+        const notesHeight =
+            noteLines.length === 0 ? 0 : noteLines.length * scene.lineHeight + scene.margin;
+        scene.legend(legend, room.left, notesTop + notesHeight);
+        return this.describe(demandPoints, start, layout, solution, pointers);
+    }
+
+    // The plot's room, layout and markers' sizes, and the places outside the
+    // view with their notes' lines. The notes go between the plot and the
+    // legend; how many lines they take depends on the view, and the view on
+    // the room they leave: laid out again until the room holds them (twice
+    // at most, as a note's text hardly changes with the view).
+    layOut(scene, room, legend, box, groups) {
         const tickLabelWidth = (text) => scene.measure(text, "tick-label");
-        // The notes on what lies outside the view go between the plot and
-        // the legend; how many lines they take depends on the view, and the
-        // view on the room they leave: laid out again until the room holds
-        // them (twice at most, as a note's text hardly changes with the view).
-        let noteLines = [];
-        let plotRoom;
-        let layout;
-        let pointers;
-        let largestRadius;
-        for (let reserved = 0; ; reserved = noteLines.length) {
+        for (let reserved = 0; ;) {
             const notesHeight = reserved === 0 ? 0 : reserved * scene.lineHeight + scene.margin;
-            plotRoom = {
+            const plotRoom = {
                 ...room,
                 height: room.height - legend.height - scene.margin - notesHeight,
             };
             const shorterSide = Math.min(plotRoom.width, plotRoom.height);
-            largestRadius = largestDiscShare * shorterSide;
+            scene.largestRadius = largestDiscShare * shorterSide;
             scene.markerSize = Math.max(
                 markerFontShare * scene.fontSize,
                 markerShare * shorterSide,
             );
-            const padding = largestRadius + scene.fontSize;
-            layout = plotLayout(plotRoom, box, padding, tickLabelWidth, scene.lineHeight);
-            pointers = this.farPointers(layout.view, groups, endingOf(this.ending));
-            noteLines = scene.noteLines(pointers.map(farNote), room.width);
+            const padding = scene.largestRadius + scene.fontSize;
+            const layout = plotLayout(plotRoom, box, padding, tickLabelWidth, scene.lineHeight);
+            const pointers = this.farPointers(layout.view, groups, endingOf(this.ending));
+            const noteLines = scene.noteLines(pointers.map(farNote), room.width);
             if (noteLines.length <= reserved) {
-                break;
+                return { plotRoom, layout, pointers, noteLines };
             }
+            reserved = noteLines.length;
         }
-        const view = layout.view;
-        scene.axes(layout);
+    }
 
+    // The demand points, the path, the start point and the ending's marks
+    // that the view shows, and the solution as printed beside its mark;
+    // returns that text, or null.
+    drawMarks(scene, layout, demandPoints, start, endingPoints) {
+        const view = layout.view;
         const plot = scene.group({ class: "plot" });
         const largestWeight = Math.max(
             0,
@@ -310,7 +331,7 @@ export class ProblemPicture {
                 hasArea(point) && largestWeight > 0
                     ? Math.max(
                           smallestDiscRadius * scene.fontSize,
-                          largestRadius * Math.sqrt(point.weight / largestWeight),
+                          scene.largestRadius * Math.sqrt(point.weight / largestWeight),
                       )
                     : scene.markerSize;
             scene.demandPoint(plot, toPixel(view, point), radius, point);
@@ -321,41 +342,25 @@ export class ProblemPicture {
         );
         scene.path(plot, path, this.iterates.length);
         if (start !== null && isVisible(view, start)) {
-            scene.mark(
-                plot,
-                "start-point",
-                toPixel(view, start),
-                start,
-                `start point (${start.x}, ${start.y})`,
-            );
+            const title = `start point (${start.x}, ${start.y})`;
+            scene.mark(plot, "start-point", toPixel(view, start), start, title);
         }
         const ending = endingOf(this.ending);
-        const solution = this.ending === null ? null : printedSolution(this.ending, this.dimension);
-        if (ending !== undefined) {
-            for (const point of endingPoints.filter(
-                (point) => isFinitePoint(point) && isVisible(view, point),
-            )) {
-                scene.mark(
-                    plot,
-                    ending.mark,
-                    toPixel(view, point),
-                    point,
-                    `${ending.name} (${point.x}, ${point.y})`,
-                );
-            }
-            const reported = { x: this.ending.x, y: this.ending.y };
-            if (solution !== null && isFinitePoint(reported) && isVisible(view, reported)) {
-                scene.solutionLabel(toPixel(view, reported), solution, layout.plot);
-            }
+        if (ending === undefined) {
+            return null;
         }
-        const directions = pointers.map((pointer) => scene.pointer(layout.plot, view, pointer));
-        const notesTop = plotRoom.top + plotRoom.height + scene.margin;
-        scene.notes(noteLines, directions, room.left, notesTop);
-        const legendTop =
-            notesTop +
-            (noteLines.length === 0 ? 0 : noteLines.length * scene.lineHeight + scene.margin);
-        scene.legend(legend, room.left, legendTop);
-        return this.describe(demandPoints, start, layout, solution, pointers);
+        for (const point of endingPoints.filter(
+            (point) => isFinitePoint(point) && isVisible(view, point),
+        )) {
+            const title = `${ending.name} (${point.x}, ${point.y})`;
+            scene.mark(plot, ending.mark, toPixel(view, point), point, title);
+        }
+        const solution = printedSolution(this.ending, this.dimension);
+        const reported = { x: this.ending.x, y: this.ending.y };
+        if (solution !== null && isFinitePoint(reported) && isVisible(view, reported)) {
+            scene.solutionLabel(toPixel(view, reported), solution, layout.plot);
+        }
+        return solution;
     }
 
     // Says what the picture shows: its state, its ending and its text
@@ -547,7 +552,9 @@ class Scene {
         );
         this.lineHeight = lineSpacing * this.fontSize;
         this.margin = this.fontSize / 2;
+        // The sizes of the marks, set for the room the plot has.
         this.markerSize = markerFontShare * this.fontSize;
+        this.largestRadius = 0;
         this.root = this.element("g", { class: "picture-drawing", "font-size": this.fontSize });
         svg.appendChild(this.root);
         this.ruler = this.add(null, "text", { visibility: "hidden" });
