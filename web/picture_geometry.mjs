@@ -140,11 +140,19 @@ export function fittingTicks(low, high, scale, spacing) {
     }
 }
 
+// The digits a rounded text keeps at most: its multiple stays a safe integer.
+const roundedDigits = 15;
+
 // The text of `value` rounded to a multiple of 10^exponent, as a label: how a
-// note names a place the picture does not show.
+// note names a place the picture does not show. A value too large for that
+// many digits is rounded to its first `roundedDigits`.
 export function roundedText(value, exponent) {
-    const multiple = Math.round(value / decimalValue(1, exponent));
-    return labelsOf([multiple], exponent)[0];
+    const coarsest = Math.max(
+        exponent,
+        Math.floor(Math.log10(Math.abs(value))) + 1 - roundedDigits,
+    );
+    const multiple = Math.round(value / decimalValue(1, coarsest));
+    return labelsOf([multiple], coarsest)[0];
 }
 
 // The smallest box that holds the points, or null for none.

@@ -137,6 +137,8 @@ describe("the ticks and their labels", () => {
         { value: 7258.6, exponent: 2, text: "7300" },
         { value: 0.0156685, exponent: -4, text: "0.0157" },
         { value: 1.5e30, exponent: 28, text: "1.5e30" },
+        { value: 1.5e30, exponent: -1, text: "1.5e30" },
+        { value: 0, exponent: -2, text: "0.00" },
     ];
     for (const { value, exponent, text } of rounded) {
         test(`${value} rounded to 10^${exponent} is ${text}`, () => {
