@@ -576,18 +576,23 @@ for (const browserName of browserNames) {
             });
         }
 
-        // The narrowest phone and a wide screen: the picture drawn at its
-        // size, its text at least 12 pixels high on the screen; the axes'
-        // labels, the heading and the legend outside the plot and apart from
-        // each other, the text over the drawing inside it.
-        for (const width of [360, 2560]) {
+        // The narrowest phone, the window narrowed after the run, and a wide
+        // screen: the picture drawn again at its size, its text at least 12
+        // pixels high on the screen; the axes' labels, the heading, the notes
+        // and the legend outside the plot and apart from each other, the text
+        // over the drawing inside it.
+        for (const { width, openedAt } of [
+            { width: 360, openedAt: 1280 },
+            { width: 2560, openedAt: 2560 },
+        ]) {
             for (const run of [
                 session("unsettled_cycle"),
                 session("settled_cycle", "spatial_solver"),
             ]) {
                 test(`${run.program}: the picture's text, ${width} pixels wide`, async () => {
-                    const { page } = await openPage(run.program, width);
+                    const { page } = await openPage(run.program, openedAt);
                     await endedSession(page, run);
+                    await page.setViewport({ width, height: 900 });
                     const picture = await pictureDrawn(page, "ended");
                     const pixelsPerUnit = picture.contentBox.width / picture.viewBox.width;
                     const written = 0.02; // pixels are written with two decimals
