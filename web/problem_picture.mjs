@@ -48,6 +48,10 @@ const lineSpacing = 1.3;
 // A note's text starts after its arrow, this many font sizes from the left.
 const noteIndent = 1.6;
 
+// A symbol in a line of text, the legend's and the notes' arrows: its half
+// width in font sizes, a little below the height of a small letter.
+const inlineSymbolSize = 0.42;
+
 // The largest demand point's disc: its radius as a share of the shorter side
 // of the room for the plot. The smallest radius a disc is given, in font
 // sizes. A marker's half width: at least `markerFontShare` of the font size,
@@ -410,21 +414,33 @@ export class ProblemPicture {
         return lines;
     }
 
+    // The empty picture's hint, in the middle of the room: what it is
+    // waiting for, then what will appear.
     drawHint(scene, room) {
-        const lines = [
-            "No demand point yet.",
-            "Each point appears here as the program reads it, " +
-                "then the start point, the iterates and the solution.",
+        const paragraphs = [
+            { text: "No demand point yet.", class: "hint hint-title" },
+            {
+                text:
+                    "Each point appears here as the program reads it, " +
+                    "then the start point, the iterates and the solution.",
+                class: "hint",
+            },
         ];
         const width = Math.min(room.width, 28 * scene.fontSize);
-        const wrapped = lines.flatMap((line) =>
-            wrappedLines(line, width, (text) => scene.measure(text, "hint")),
-        );
-        const top = room.top + (room.height - wrapped.length * scene.lineHeight) / 2;
-        scene.textLines(null, wrapped, room.left + room.width / 2, top, {
-            class: "hint",
-            "text-anchor": "middle",
-        });
+        const wrapped = paragraphs.map((paragraph) => ({
+            ...paragraph,
+            lines: wrappedLines(paragraph.text, width, (text) =>
+                scene.measure(text, paragraph.class),
+            ),
+        }));
+        const lineCount = wrapped.reduce((count, paragraph) => count + paragraph.lines.length, 0);
+        let top = room.top + (room.height - lineCount * scene.lineHeight) / 2;
+        for (const paragraph of wrapped) {
+            top = scene.textLines(null, paragraph.lines, room.left + room.width / 2, top, {
+                class: paragraph.class,
+                "text-anchor": "middle",
+            });
+        }
     }
 
     // What the legend explains: the kinds of marks that are drawn.
@@ -617,7 +633,6 @@ class Scene {
     // A hover title, for the exact values.
     titled(element, title) {
         this.add(element, "title", {}, title);
-        return element;
     }
 
     axes(layout) {
@@ -717,16 +732,13 @@ class Scene {
 
     // The parts of the iterates' path that the plot shows; `count` iterates.
     path(parent, parts, count) {
-        const element = this.add(parent, "path", {
+        this.add(parent, "path", {
             class: "iterate-path",
             d: parts
-                .map((part) => "M" + part.map((at) => `${pixels(at.x)} ${pixels(at.y)}`).join(" L"))
+                .map((part) => "M" + part.map((at) => pixelPair(at.x, at.y)).join(" L"))
                 .join(" "),
             "data-count": count,
         });
-        if (parts.length === 0) {
-            element.setAttribute("visibility", "hidden");
-        }
     }
 
     // A marker of one of the kinds the legend names, centred at `at`.
@@ -790,7 +802,8 @@ class Scene {
     }
 
     // Each note's lines, wrapped to `width` after the room for its arrow:
-    // {text, first} with `first` on a note's first line.
+    // {text, note, first}: the note's index, and whether the line is its
+    // first.
     noteLines(notes, width) {
         const measure = (text) => this.measure(text, "far-note");
         return notes.flatMap((note, index) =>
@@ -806,7 +819,7 @@ class Scene {
     // arrow in the direction of its arrow in the plot.
     notes(lines, directions, left, top) {
         const group = this.group({ class: "far-notes" });
-        const size = this.fontSize / 2.4;
+        const size = inlineSymbolSize * this.fontSize;
         lines.forEach((line, index) => {
             const middle = top + (index + 0.5) * this.lineHeight;
             if (line.first) {
@@ -871,7 +884,7 @@ class Scene {
                     "data-symbol": entry.symbol,
                 });
                 const at = { x: x + legend.symbolWidth / 2 - this.fontSize / 5, y: middle };
-                const symbolSize = this.fontSize / 2.4;
+                const symbolSize = inlineSymbolSize * this.fontSize;
                 if (entry.symbol.startsWith("demand-point")) {
                     this.add(item, "circle", {
                         class: entry.symbol,
