@@ -20,7 +20,7 @@ export const farFactor = 4;
 // The longest tick label written out in full; an axis whose labels would be
 // longer (values of 10^10 or more, or steps of 10^-8 or less) writes them all
 // in exponent form, "1.5e30".
-export const longestPlainLabel = 10;
+const longestPlainLabel = 10;
 
 // Ticks lie at least the plot's shorter side divided by this apart: about
 // ten along it at most, however large the picture.
@@ -45,7 +45,7 @@ export function stepValue(step) {
 }
 
 // The step after `step` on the scale 1, 2, 5, 10, 20, ...
-export function nextStep(step) {
+function nextStep(step) {
     const index = stepMantissas.indexOf(step.mantissa);
     return index + 1 < stepMantissas.length
         ? { mantissa: stepMantissas[index + 1], exponent: step.exponent }
@@ -67,7 +67,7 @@ export function stepAtLeast(minimum) {
 // The exact decimal text of multiple times 10^exponent (a safe integer and an
 // integer): as many decimals as a negative exponent asks for, "-0.50" for
 // (-50, -2), "3000" for (3, 3).
-export function decimalText(multiple, exponent) {
+function decimalText(multiple, exponent) {
     const sign = multiple < 0 ? "-" : "";
     const digits = String(Math.abs(multiple));
     if (exponent >= 0) {
@@ -80,7 +80,7 @@ export function decimalText(multiple, exponent) {
 
 // The same value in exponent form, its mantissa without trailing zeros:
 // "1.5e30" for (15, 29), "-2e-9" for (-2, -9).
-export function exponentText(multiple, exponent) {
+function exponentText(multiple, exponent) {
     if (multiple === 0) {
         return "0";
     }
@@ -157,7 +157,7 @@ export function roundedText(value, exponent) {
 
 // The smallest box that holds the points, or null for none.
 // (A loop: a path of 100 000 iterates is too many arguments for Math.min.)
-export function boundingBox(points) {
+function boundingBox(points) {
     if (points.length === 0) {
         return null;
     }
