@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench/paired_timing.hpp"
-#include "console_io/single_precision.hpp"
+#include "numeric/single_precision.hpp"
 #include "solver/weiszfeld_solver.hpp"
 
 // Every allocation through operator new is counted, so that a solve can show
@@ -93,7 +93,7 @@ SolveCase slowly_converging_case(std::int32_t point_count) {
 }
 
 float add_stored(float term, float sum) {
-    return console_io::to_single(static_cast<double>(term) + static_cast<double>(sum));
+    return numeric::to_single(static_cast<double>(term) + static_cast<double>(sum));
 }
 
 // A running sum of the terms from `start`: one dependent step per term.
@@ -161,11 +161,11 @@ float critical_path(std::span<const float> terms, std::int64_t iterations) {
         for (std::size_t k = 0; k < dimension; ++k) {
             squared += difference * difference;
         }
-        const float quotient = console_io::to_single(
-            1.0 / std::sqrt(squared + static_cast<double>(solver::tolerance)));
+        const float quotient =
+            numeric::to_single(1.0 / std::sqrt(squared + static_cast<double>(solver::tolerance)));
         const float running_sum = chained_sum(terms, quotient);
         const float share =
-            console_io::to_single(static_cast<double>(quotient) / static_cast<double>(running_sum));
+            numeric::to_single(static_cast<double>(quotient) / static_cast<double>(running_sum));
         carried = coordinate_sums<dimension>(terms, share, check_sum);
     }
     return add_stored(carried, check_sum);

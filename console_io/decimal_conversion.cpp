@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "console_io/bit_cast.hpp"
-#include "console_io/single_precision.hpp"
+#include "numeric/bit_cast.hpp"
+#include "numeric/single_precision.hpp"
 
 namespace console_io {
 namespace {
+
+using numeric::bit_cast;
+using numeric::to_single;
 
 constexpr std::size_t generated_digits = 8;
 

@@ -6,7 +6,7 @@
 #include "console_io/console_reader.hpp"
 #include "console_io/console_writer.hpp"
 #include "console_io/run_error.hpp"
-#include "console_io/single_precision.hpp"
+#include "numeric/single_precision.hpp"
 #include "solver/problem_observation.hpp"
 #include "solver/weiszfeld_solver.hpp"
 
@@ -186,7 +186,7 @@ void write_report(Console& console, const DialogueScript& script, const SolveRes
         std::span<const float>(result.point.data(), coordinate_count(script.dimension)));
     if (settled) {
         const float accuracy =
-            console_io::to_single(accuracy_in_tolerances * static_cast<double>(tolerance));
+            numeric::to_single(accuracy_in_tolerances * static_cast<double>(tolerance));
         console.writer.write_record({script.accuracy_text, accuracy, "in each direction."});
     }
 }

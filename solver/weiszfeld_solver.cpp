@@ -5,7 +5,7 @@
 //    its smoothed distance from the current iterate, the sum of those
 //    quotients, each point's share of the sum, and the mean of the points
 //    weighted by their shares, every named quantity stored as a single
-//    (solver/storing_as_single.hpp);
+//    (numeric/storing_as_single.hpp);
 // 3. stops when no coordinate moved by more than the tolerance;
 // 4. else looks the next iterate up among the earlier ones
 //    (solver/iterate_history.hpp): an exact repeat ends the solve as a cycle,
@@ -21,18 +21,26 @@
 #include <optional>
 #include <span>
 
-#include "console_io/single_precision.hpp"
+#include "numeric/nan_propagating_arithmetic.hpp"
+#include "numeric/single_precision.hpp"
+#include "numeric/storing_as_single.hpp"
 #include "solver/cycle_classification.hpp"
 #include "solver/iterate_history.hpp"
-#include "solver/nan_propagating_arithmetic.hpp"
-#include "solver/storing_as_single.hpp"
 
 namespace solver {
 namespace {
 
-using console_io::to_double;
-using console_io::to_single;
-using nan_propagating::subtract;
+using numeric::both_within;
+using numeric::DoublePair;
+using numeric::HardwareOperations;
+using numeric::largest_single;
+using numeric::load_pair;
+using numeric::rounded_to_singles;
+using numeric::store_pair;
+using numeric::stored;
+using numeric::to_double;
+using numeric::to_single;
+using numeric::nan_propagating::subtract;
 
 constexpr auto point_capacity = static_cast<std::size_t>(demand_table_capacity);
 
@@ -95,8 +103,8 @@ double defined_quotient(const WidePoints& points, std::size_t i,
     for (std::size_t k = 0; k < dimension; ++k) {
         coordinates[k] = points.coordinates[k][i];
     }
-    return weight_over_distance(nan_propagating::DefinedNanOperations{}, current, coordinates,
-                                points.weights[i]);
+    return weight_over_distance(numeric::nan_propagating::DefinedNanOperations{}, current,
+                                coordinates, points.weights[i]);
 }
 
 // The stored quotients of points i and i + 1, computed by the hardware as a

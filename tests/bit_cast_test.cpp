@@ -1,11 +1,11 @@
-#include "console_io/bit_cast.hpp"
+#include "numeric/bit_cast.hpp"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 
-namespace console_io {
+namespace numeric {
 namespace {
 
 // The copy through memcpy, which a library without std::bit_cast uses, gives
@@ -33,4 +33,4 @@ TEST(BitCast, TheCopyThroughMemcpyGivesTheBitsOfStdBitCast) {
 }
 
 }  // namespace
-}  // namespace console_io
+}  // namespace numeric

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "solver/nan_propagating_arithmetic.hpp"
+#include "numeric/nan_propagating_arithmetic.hpp"
 
 namespace solver {
 namespace {
@@ -444,7 +444,7 @@ TEST(WeiszfeldSolverNans, AStartPointNanKeepsItsSignAndPayloadThroughTheIteratio
 }
 
 // The double-precision operations themselves, whatever the processor makes of them.
-namespace arithmetic = nan_propagating;
+namespace arithmetic = numeric::nan_propagating;
 
 double nan_with_bits(std::uint64_t bits) {
     return std::bit_cast<double>(bits);

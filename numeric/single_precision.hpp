@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "console_io/bit_cast.hpp"
+#include "numeric/bit_cast.hpp"
 
-namespace console_io {
+namespace numeric {
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "the programs' arithmetic is IEEE 754 single and double precision");
@@ -57,4 +57,4 @@ inline double to_double(float value) {
     return static_cast<double>(value);
 }
 
-}  // namespace console_io
+}  // namespace numeric

@@ -12,7 +12,7 @@
 #include <bit>
 #endif
 
-namespace console_io {
+namespace numeric {
 
 // The bytes of `from` copied into a `To`: what std::bit_cast gives, though not
 // in a constant expression.
@@ -34,4 +34,4 @@ To bit_cast(const From& from) {
 }
 #endif
 
-}  // namespace console_io
+}  // namespace numeric
