@@ -16,10 +16,9 @@
 // does. Only the absolute value (std::fabs) clears the sign of a NaN.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
-
-#include "numeric/bit_cast.hpp"
 
 namespace numeric::nan_propagating {
 
@@ -28,7 +27,7 @@ inline constexpr std::uint64_t default_nan_bits = 0xFFF8'0000'0000'0000;
 inline constexpr std::uint64_t quiet_bit = 0x0008'0000'0000'0000;
 
 inline double quieted(double nan) {
-    return numeric::bit_cast<double>(numeric::bit_cast<std::uint64_t>(nan) | quiet_bit);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nan) | quiet_bit);
 }
 
 // The NaN that an operation on `left` and `right` gives.
@@ -39,7 +38,7 @@ inline double nan_result(double left, double right) {
     if (std::isnan(right)) {
         return quieted(right);
     }
-    return numeric::bit_cast<double>(default_nan_bits);
+    return std::bit_cast<double>(default_nan_bits);
 }
 
 // The hardware `result` of an operation on `left` and `right`, its NaN replaced

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
 
-#include "numeric/bit_cast.hpp"
 #include "solver/weiszfeld_solver.hpp"
 
 namespace solver {
@@ -27,7 +27,7 @@ inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
     constexpr std::uint64_t multiplier = 0x9E37'79B9'7F4A'7C15;
     std::uint64_t hash = 0;
     for (std::size_t k = 0; k < dimension; ++k) {
-        hash = (hash ^ numeric::bit_cast<std::uint32_t>(point[k])) * multiplier;
+        hash = (hash ^ std::bit_cast<std::uint32_t>(point[k])) * multiplier;
     }
     return hash;
 }
@@ -100,7 +100,7 @@ class IterateHistory {
   private:
     static constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
 
-    static std::uint32_t bits_of(float value) { return numeric::bit_cast<std::uint32_t>(value); }
+    static std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
 
     bool same_bits(const Point& left, const Point& right) const {
         for (std::size_t k = 0; k < dimension_; ++k) {
