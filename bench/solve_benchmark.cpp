@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <span>
 #include <vector>
@@ -203,9 +204,11 @@ void solve_against(benchmark::State& state, Floor floor_of) {
     std::int64_t iterations = 0;
     const auto count = [&iterations](std::int32_t, const solver::Point&) { ++iterations; };
     const solver::IterationNotification count_iteration(count);
+    const auto history = std::make_unique_for_overwrite<solver::IterateHistoryStorage>();
 
     const std::size_t allocations_before = allocation_count;
-    benchmark::DoNotOptimize(weiszfeld.solve(problem.table, problem.start, count_iteration));
+    benchmark::DoNotOptimize(
+        weiszfeld.solve(problem.table, problem.start, *history, count_iteration));
     const std::size_t allocations_per_solve = allocation_count - allocations_before;
     const std::int64_t iterations_per_solve = iterations;
 
@@ -216,7 +219,7 @@ void solve_against(benchmark::State& state, Floor floor_of) {
     const auto solves = [&] {
         for (std::int64_t solve = 0; solve < solves_per_sample; ++solve) {
             benchmark::DoNotOptimize(
-                weiszfeld.solve(problem.table, problem.start, count_iteration));
+                weiszfeld.solve(problem.table, problem.start, *history, count_iteration));
         }
     };
     const auto floor = [&] {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +11,8 @@
 #include <optional>
 #include <span>
 
-#include "solver/weiszfeld_solver.hpp"
+#include "solver/iterate_history_storage.hpp"
+#include "solver/problem.hpp"
 
 namespace solver {
 
@@ -31,22 +31,6 @@ inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
     }
     return hash;
 }
-
-// The storage of one solve's history: one point per iteration for the
-// longest solve, and an index whose full size keeps at least half of its
-// slots empty then. It is fixed and needs no initial contents, so the solver
-// keeps one in static storage (solver/weiszfeld_solver.cpp): a solve never
-// asks for memory that could be refused, and the pages of the 2.2 MB are
-// touched only as far as a solve goes.
-struct IterateHistoryStorage {
-    static constexpr std::size_t capacity =
-        static_cast<std::size_t>(WeiszfeldSolver::max_iterations);
-    static constexpr int max_slot_bits = 18;
-    static_assert((std::size_t{1} << max_slot_bits) >= 2 * capacity);
-
-    std::array<Point, capacity> points;
-    std::array<std::uint32_t, std::size_t{1} << max_slot_bits> slots;
-};
 
 // The points are kept in order, and an open-addressing index with linear
 // probing maps their bits to their positions. The index uses a part of its

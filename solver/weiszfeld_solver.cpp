@@ -42,8 +42,6 @@ using numeric::to_double;
 using numeric::to_single;
 using numeric::nan_propagating::subtract;
 
-constexpr auto point_capacity = static_cast<std::size_t>(demand_table_capacity);
-
 // The points that take part: none for a count of zero or less, and never more
 // than the table holds.
 std::span<const DemandPoint> used_points(const DemandTable& table) {
@@ -57,8 +55,8 @@ std::span<const DemandPoint> used_points(const DemandTable& table) {
 // pair. The entry after the last point is zero, the second half of the last
 // pair when the count is odd.
 struct WidePoints {
-    std::array<std::array<double, point_capacity + 1>, max_dimension> coordinates;
-    std::array<double, point_capacity + 1> weights;
+    std::array<std::array<double, demand_table_capacity + 1>, max_dimension> coordinates;
+    std::array<double, demand_table_capacity + 1> weights;
     std::size_t count;
 };
 
@@ -147,7 +145,7 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
         current[k] = to_double(current_point[k]);
     }
 
-    std::array<double, point_capacity + 1> quotients;
+    std::array<double, demand_table_capacity + 1> quotients;
     double sum = 0.0;
     const auto add_to_sum = [&](double quotient) {
         sum = stored([&](const auto& operations) { return operations.add(quotient, sum); });
@@ -198,14 +196,10 @@ bool moved_beyond_tolerance(const Point& current, const Point& next, std::size_t
     return false;
 }
 
-// The history of the solve in progress. Static storage, zero when the
-// program starts, so that a solve needs no memory that could be refused: the
-// iteration has no error to report.
-constinit IterateHistoryStorage history_storage{};
-
 }  // namespace
 
 SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
+                                   IterateHistoryStorage& history_storage,
                                    IterationNotification on_iteration) const {
     const std::span<const DemandPoint> points = used_points(table);
     const std::size_t dimension = coordinate_count(dimension_);
