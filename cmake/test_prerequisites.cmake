@@ -1,7 +1,7 @@
 # The tools the tests need beyond CMake and a compiler. The programs are built
 # without them; a test whose tool is missing is left out, and configure says
 # so in one message per tool: which tests are off and which Debian package
-# brings the tool. With SOLVER_REQUIRE_TEST_TOOLS the same message fails the
+# brings the tool. With SOLVER_REQUIRE_TEST_TOOLS the same messages fail the
 # configuration instead, so that a build meant to run every test cannot leave
 # one out unnoticed.
 #
@@ -15,10 +15,13 @@ function(solver_test_prerequisite found_variable)
   if(${found_variable})
     return()
   endif()
-  set(text "${prerequisite_TOOL} not found: ${prerequisite_TESTS} are off. \
-Install the Debian package ${prerequisite_PACKAGE}.")
+  set(text "${prerequisite_TOOL} not found: ${prerequisite_TESTS} are off; \
+to run them, install the Debian package ${prerequisite_PACKAGE}")
   if(SOLVER_REQUIRE_TEST_TOOLS)
-    message(FATAL_ERROR "${text}")
+    # An error that lets configure go on, so that every missing tool is
+    # named, and then fails it.
+    message(SEND_ERROR "${text}")
+  else()
+    message(WARNING "${text}")
   endif()
-  message(WARNING "${text}")
 endfunction()

@@ -20,7 +20,7 @@ std::jmp_buf* process_end = nullptr;
 
 }  // namespace
 
-std::optional<std::int32_t> run_until_process_end(ProcessBody body, void* context) {
+std::optional<std::int32_t> run_until_process_end(ProcessBody body, const void* context) {
     FUZZ_CHECK(process_end == nullptr, "a run within a run");
     // No local of this function changes between setjmp and the jump back, so
     // each still holds its value after it.

@@ -45,12 +45,13 @@ const FakeOperatingSystem& fake_operating_system();
 // automatic object of the console layer and the dialogue is a plain value (a
 // view, a span, an array, a variant of these). A body must hold none either.
 // AddressSanitizer sees the jump and forgets the frames it leaves.
-using ProcessBody = void (*)(void* context);
-std::optional<std::int32_t> run_until_process_end(ProcessBody body, void* context);
+using ProcessBody = void (*)(const void* context);
+std::optional<std::int32_t> run_until_process_end(ProcessBody body, const void* context);
 
 template <typename Body>
-std::optional<std::int32_t> run_until_process_end(Body& body) {
-    return run_until_process_end([](void* context) { (*static_cast<Body*>(context))(); }, &body);
+std::optional<std::int32_t> run_until_process_end(const Body& body) {
+    return run_until_process_end(
+        [](const void* context) { (*static_cast<const Body*>(context))(); }, &body);
 }
 
 // Whether `report` is the three-line run-time error report for one
