@@ -1,5 +1,5 @@
 // A reference to a callable that returns nothing: two pointers, no
-// allocation, and a default that calls nothing.
+// allocation.
 #pragma once
 
 namespace solver {
@@ -12,16 +12,11 @@ class FunctionReference;
 template <typename... Arguments>
 class FunctionReference<void(Arguments...)> {
   public:
-    FunctionReference() = default;
     template <typename Callable>
     explicit FunctionReference(const Callable& callable)
         : callable_(&callable), call_(&call<Callable>) {}
 
-    void operator()(Arguments... arguments) const {
-        if (call_ != nullptr) {
-            call_(callable_, arguments...);
-        }
-    }
+    void operator()(Arguments... arguments) const { call_(callable_, arguments...); }
 
   private:
     template <typename Callable>
@@ -29,8 +24,8 @@ class FunctionReference<void(Arguments...)> {
         (*static_cast<const Callable*>(callable))(arguments...);
     }
 
-    const void* callable_ = nullptr;
-    void (*call_)(const void* callable, Arguments... arguments) = nullptr;
+    const void* callable_;
+    void (*call_)(const void* callable, Arguments... arguments);
 };
 
 }  // namespace solver

@@ -24,7 +24,7 @@ class WeiszfeldSolver {
     // held before. `on_iteration` is called at the start of every iteration,
     // after the count has been increased.
     SolveResult solve(const DemandTable& table, const Point& start, IterateHistoryStorage& history,
-                      IterationNotification on_iteration = {}) const;
+                      IterationNotification on_iteration) const;
 
   private:
     Dimension dimension_;
