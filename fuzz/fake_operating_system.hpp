@@ -42,8 +42,9 @@ const FakeOperatingSystem& fake_operating_system();
 // none of those frames holds an automatic object with a non-trivial
 // destructor: the product code keeps its buffers in the reader and the writer,
 // which the target makes before the run and which outlive it, and every other
-// automatic object of the console layer and the dialogue is a plain value (a
-// view, a span, an array, a variant of these). A body must hold none either.
+// automatic object of the console layer and the dialogue is trivially
+// destructible (a number, a view, a span, an array, an optional or a variant of
+// these). A body must hold none either.
 // AddressSanitizer sees the jump and forgets the frames it leaves.
 using ProcessBody = void (*)(const void* context);
 std::optional<std::int32_t> run_until_process_end(ProcessBody body, const void* context);
