@@ -71,8 +71,8 @@ stop_launcher() {
     fi
 }
 
-# Runs CHECK... (a command that runs programs under launcher NAME and fails
-# when they misbehave) and returns its status. Wine and qemu have been seen,
+# Runs CHECK... (a command that runs programs under launcher NAME, none when
+# NAME is empty, and fails when they misbehave) and returns its status. Wine and qemu have been seen,
 # once in many hundreds of program starts, to end a start with nothing
 # written while every other start in the same run behaved; so under an
 # emulator a check that fails runs once more, and fails only if it fails
@@ -81,7 +81,7 @@ check_once_more_under_emulator() {
     local launcher=$1 status=0
     shift
     "$@" || status=$?
-    if [ "$status" -ne 0 ] && [ "${launcher_is_emulator[$launcher]}" = yes ]; then
+    if [ "$status" -ne 0 ] && [ -n "$launcher" ] && [ "${launcher_is_emulator[$launcher]}" = yes ]; then
         echo "failed once under $launcher, so run once more: $*"
         status=0
         "$@" || status=$?
