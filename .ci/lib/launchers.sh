@@ -11,7 +11,7 @@ declare -A launcher_command launcher_suffix launcher_exclusions launcher_is_emul
 
 # Tests left out under every launcher: RunErrorReport.* runs run_error_probe,
 # a program of the native build, never the launched programs.
-end_to_end_tests_of_native_programs=RunErrorReport.*
+end_to_end_tests_of_native_programs='RunErrorReport.*'
 
 # 64-bit ARM Linux programs under qemu's user-mode emulation.
 launcher_command[qemu-aarch64]=qemu-aarch64
@@ -35,7 +35,7 @@ launcher_exclusions[wine]+=:SessionFailure.ALineLargerThanMemoryGivesTheAllocati
 # In a pseudo-terminal Wine's own console drives the terminal: it redraws each
 # line with escape sequences of its own and takes only a carriage return as
 # Enter, where the tests type line feeds.
-launcher_exclusions[wine]+=:TerminalSession.*
+launcher_exclusions[wine]+=':TerminalSession.*'
 
 # The browser build's WebAssembly programs under Node.js, by the runner the
 # pages' loader serves.
@@ -72,11 +72,11 @@ stop_launcher() {
 }
 
 # Runs CHECK... (a command that runs programs under launcher NAME, none when
-# NAME is empty, and fails when they misbehave) and returns its status. Wine and qemu have been seen,
-# once in many hundreds of program starts, to end a start with nothing
-# written while every other start in the same run behaved; so under an
-# emulator a check that fails runs once more, and fails only if it fails
-# again. The first run's output stays in the log.
+# NAME is empty, and fails when they misbehave) and returns its status. Wine
+# and qemu have been seen, once in many hundreds of program starts, to end a
+# start with nothing written while every other start in the same run behaved;
+# so under an emulator a check that fails runs once more, and fails only if it
+# fails again. The first run's output stays in the log.
 check_once_more_under_emulator() {
     local launcher=$1 status=0
     shift

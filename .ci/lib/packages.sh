@@ -22,19 +22,20 @@ wasm_llvm_version() {
 # The packages of the named groups (every group with --all), one a line, as
 # .ci/packages writes them.
 package_group_members() {
-    local version known_groups name members wanted
+    local version known_groups name members wanted words
     version=$(wasm_llvm_version) || return
     known_groups=$(sed -n 's/^\([a-z-]*\):.*/\1/p' .ci/packages)
     for wanted in "$@"; do
         if [ "$wanted" != --all ] && ! grep -qx -- "$wanted" <<<"$known_groups"; then
-            echo ".ci/packages has no group \"$wanted\"; its groups:" $known_groups >&2
+            echo ".ci/packages has no group \"$wanted\"; its groups: ${known_groups//$'\n'/ }" >&2
             return 1
         fi
     done
     while IFS=: read -r name members; do
         for wanted in "$@"; do
             if [ "$wanted" = --all ] || [ "$wanted" = "$name" ]; then
-                printf '%s\n' ${members//\{wasm-llvm\}/$version}
+                read -r -a words <<<"${members//\{wasm-llvm\}/$version}"
+                printf '%s\n' "${words[@]}"
                 break
             fi
         done
@@ -43,16 +44,18 @@ package_group_members() {
 
 install_packages() {
     local members package missing=()
-    members=$(package_group_members "$@") || return
-    for package in $members; do
-        if [[ $package == \[*\] ]]; then
+    members=$(package_group_members "$@" | awk '!seen[$0]++') || return
+    while read -r package; do
+        if [ -z "$package" ]; then
+            continue
+        elif [[ $package == \[*\] ]]; then
             package=${package#[}
             package=${package%]}
             command -v "$package" >/dev/null || missing+=("$package")
         elif ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
-    done
+    done <<<"$members"
     [ ${#missing[@]} -gt 0 ] || return 0
     echo "installing the missing packages: ${missing[*]}"
     apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
