@@ -1,5 +1,6 @@
-# Build for the web browser: WebAssembly with Debian's clang-19, lld-19 and
-# wasi-libc, whose C++ library is libc++-19-dev-wasm32. The programs import
+# Build for the web browser: WebAssembly with Debian's clang, lld and
+# wasi-libc of the LLVM release below, whose C++ library is
+# libc++-<release>-dev-wasm32. The programs import
 # their standard input, output and error from the JavaScript host
 # (console_io/operating_system_wasm.cpp); the C library serves memory and the
 # texts of its error numbers. cmake/browser_programs.cmake runs binaryen's
@@ -7,7 +8,10 @@
 # the host.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
-set(CMAKE_CXX_COMPILER clang++-19)
+# The LLVM release whose Debian packages build the programs; CI installs
+# those packages by this number (.ci/packages).
+set(SOLVER_WASM_LLVM_VERSION 19)
+set(CMAKE_CXX_COMPILER clang++-${SOLVER_WASM_LLVM_VERSION})
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # 256 MiB of memory at most, well within what browsers give a page. Within
 # it a line of input of 63 MiB is read whole, and one of 64 MiB or more gets

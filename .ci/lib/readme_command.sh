@@ -1,0 +1,29 @@
+# Sourced. The README's set-up commands, as a reader copies them: the
+# indented block just after the README's line
+#   <!-- set-up command: NAME -->
+# with NAME start (build and start planar_solver) or test (build and run every
+# test), so that CI runs what the README says, whatever its prose around.
+#
+#   readme_command NAME   prints the command; fails, saying why, when the
+#                         marker is missing or not alone, or no command follows
+
+readme_command() {
+    local marker="<!-- set-up command: $1 -->" markers command
+    markers=$(grep -cxF -- "$marker" README.md || true)
+    if [ "$markers" -ne 1 ]; then
+        echo "README.md holds the line \"$marker\" $markers times, not once" >&2
+        return 1
+    fi
+    # The lines indented by four blanks after the marker, blank lines before
+    # them passed over, without their indentation.
+    command=$(awk -v marker="$marker" '
+        $0 == marker { found = 1; next }
+        found && !started && /^[ \t]*$/ { next }
+        found && /^    / { started = 1; print substr($0, 5); next }
+        found { exit }' README.md)
+    if [ -z "$command" ]; then
+        echo "README.md gives no indented command after \"$marker\"" >&2
+        return 1
+    fi
+    echo "$command"
+}
