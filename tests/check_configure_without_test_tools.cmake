@@ -21,7 +21,7 @@ function(configure_without_test_tools name)
   file(REMOVE_RECURSE ${directory})
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIRECTORY} -B ${directory}
-            -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DSOLVER_TEST_BROWSER_BUILD=OFF
+            -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
             -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REGEX REPLACE "[ \n]+" " " output "${output}")
