@@ -24,19 +24,16 @@ add_custom_command(OUTPUT ${web_packages_installed}
   COMMENT "Installing the pinned npm packages of the browser pages"
   VERBATIM)
 
-set(page_sources
-  web/assemble_page.mjs web/page/solver_page.html web/page/solver_page.css
-  web/solver_program.mjs web/terminal_line_discipline.mjs web/problem_picture.mjs
-  web/solver_page.mjs)
-list(TRANSFORM page_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-
+# The assembly writes a depfile of every file it read: the template, its
+# texts and every module the pages' scripts import.
 set(browser_pages)
 foreach(program planar_solver spatial_solver)
   set(page ${CMAKE_BINARY_DIR}/${program}.html)
   add_custom_command(OUTPUT ${page}
     COMMAND ${SOLVER_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/assemble_page.mjs ${program}
-            $<TARGET_FILE:${program}> ${web_packages}/node_modules/@xterm/xterm ${page}
-    DEPENDS ${program} ${page_sources} ${web_packages_installed}
+            $<TARGET_FILE:${program}> ${web_packages}/node_modules ${page} ${page}.d
+    DEPENDS ${program} ${CMAKE_CURRENT_SOURCE_DIR}/web/assemble_page.mjs ${web_packages_installed}
+    DEPFILE ${page}.d
     COMMENT "Assembling ${program}.html"
     VERBATIM)
   list(APPEND browser_pages ${page})
