@@ -16,6 +16,8 @@ endif()
 set(web_packages ${CMAKE_BINARY_DIR}/web_packages)
 configure_file(web/package.json ${web_packages}/package.json COPYONLY)
 configure_file(web/package-lock.json ${web_packages}/package-lock.json COPYONLY)
+# The linter's settings beside the packages its imports name (web/eslint.config.mjs).
+configure_file(web/eslint.config.mjs ${web_packages}/eslint.config.mjs COPYONLY)
 set(web_packages_installed ${web_packages}/node_modules/.package-lock.json)
 add_custom_command(OUTPUT ${web_packages_installed}
   COMMAND ${SOLVER_NPM} ci --no-audit --no-fund --ignore-scripts

@@ -30,6 +30,7 @@
 // echoed, so that a pasted line of a few hundred megabytes does not bury the
 // page in a screen update that never ends.
 
+// eslint-disable-next-line no-control-regex -- the control characters are what it finds
 const controlCharacters = /[\x00-\x1f\x7f]/g;
 const wordCharacter = /^[A-Za-z0-9_]$/;
 const encoder = new TextEncoder();
@@ -114,7 +115,7 @@ export class TerminalLineDiscipline {
     receive(text) {
         controlCharacters.lastIndex = 0;
         let start = 0;
-        for (let match; (match = controlCharacters.exec(text)) !== null; ) {
+        for (let match; (match = controlCharacters.exec(text)) !== null;) {
             this.append(text.slice(start, match.index));
             start = match.index + 1;
             this.control(match[0]);

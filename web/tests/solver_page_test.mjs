@@ -142,7 +142,9 @@ for (const browserName of browserNames) {
                     screen.push(terminalBuffer.getLine(i).translateToString(true));
                 }
                 return {
-                    transcript: Array.from(window.solverPage.transcriptBytes(), (byte) => String.fromCharCode(byte)).join(""),
+                    transcript: Array.from(window.solverPage.transcriptBytes(), (byte) =>
+                        String.fromCharCode(byte),
+                    ).join(""),
                     status: Number(document.getElementById("status").dataset.exitStatus),
                     screen,
                 };
@@ -151,7 +153,10 @@ for (const browserName of browserNames) {
 
         function assertLinuxBytes(shown, program, input) {
             const expected = linuxRun(program, input);
-            assert.equal(Buffer.from(shown.transcript, "latin1").toString("latin1"), expected.transcript.toString("latin1"));
+            assert.equal(
+                Buffer.from(shown.transcript, "latin1").toString("latin1"),
+                expected.transcript.toString("latin1"),
+            );
             assert.equal(shown.status, expected.status);
             assert.ok(shown.screen.includes(`[exit status ${expected.status}]`), shown.screen.join("\n"));
         }
@@ -200,7 +205,7 @@ for (const browserName of browserNames) {
             const shown = await ended(page, 2);
             assertLinuxBytes(shown, "planar_solver", asInput(tenths));
             assert.ok(shown.screen.includes("[planar_solver < shops.txt]"));
-            await input.uploadFile(dataFile);  // the same file, chosen again, runs again
+            await input.uploadFile(dataFile); // the same file, chosen again, runs again
             assertLinuxBytes(await ended(page, 3), "planar_solver", asInput(tenths));
             fs.rmSync(directory, { recursive: true });
             await page.close();
@@ -234,7 +239,10 @@ for (const browserName of browserNames) {
             await pressControl(page, "KeyC");
             const shown = await ended(page);
             assert.equal(shown.status, 130);
-            assert.ok(shown.screen.some((line) => line.endsWith("12^C")), shown.screen.join("\n"));
+            assert.ok(
+                shown.screen.some((line) => line.endsWith("12^C")),
+                shown.screen.join("\n"),
+            );
             assert.ok(shown.screen.includes("[exit status 130]"));
             await page.close();
         });
@@ -243,11 +251,11 @@ for (const browserName of browserNames) {
             const { page } = await openPage("planar_solver");
             await pressControl(page, "KeyD");
             await ended(page, 1);
-            await page.keyboard.press("Enter");  // the terminal has the focus: Enter runs again
+            await page.keyboard.press("Enter"); // the terminal has the focus: Enter runs again
             await waitForRun(page, 2, "running");
             await typeLines(page, tenths);
             assertLinuxBytes(await ended(page, 2), "planar_solver", asInput(tenths));
-            await page.keyboard.press("Tab");  // from the terminal to the first button
+            await page.keyboard.press("Tab"); // from the terminal to the first button
             assert.equal(await page.evaluate(() => document.activeElement.id), "run-again");
             await page.keyboard.press("Enter");
             await waitForRun(page, 3, "running");
@@ -280,12 +288,20 @@ for (const browserName of browserNames) {
             await page.keyboard.press("Tab");
             assert.equal(await page.evaluate(() => document.activeElement.id), "save");
             await page.keyboard.press("Enter");
-            const saved = await page.evaluate(async () => Promise.all(window.savedFiles.map(async ({ name, blob }) => ({
-                name,
-                bytes: Array.from(new Uint8Array(await blob.arrayBuffer()), (byte) => String.fromCharCode(byte)).join(""),
-            }))));
+            const saved = await page.evaluate(async () =>
+                Promise.all(
+                    window.savedFiles.map(async ({ name, blob }) => ({
+                        name,
+                        bytes: Array.from(new Uint8Array(await blob.arrayBuffer()), (byte) =>
+                            String.fromCharCode(byte),
+                        ).join(""),
+                    })),
+                ),
+            );
             const expected = linuxRun("spatial_solver", asInput(spatialPair));
-            assert.deepEqual(saved, [{ name: "spatial_solver-transcript.txt", bytes: expected.transcript.toString("latin1") }]);
+            assert.deepEqual(saved, [
+                { name: "spatial_solver-transcript.txt", bytes: expected.transcript.toString("latin1") },
+            ]);
             assert.ok(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")));
             await page.close();
         });
@@ -295,9 +311,13 @@ for (const browserName of browserNames) {
             await typeLines(page, tenths);
             const shown = await ended(page);
             const picture = await page.evaluate(async () => {
-                await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
-                const points = (selector) => Array.from(document.querySelectorAll(`#picture ${selector}`), (element) =>
-                    Object.fromEntries(Object.entries(element.dataset).map(([name, value]) => [name, Number(value)])));
+                await new Promise((resolve) => setTimeout(resolve, 50)); // the drawing after the last event
+                const points = (selector) =>
+                    Array.from(document.querySelectorAll(`#picture ${selector}`), (element) =>
+                        Object.fromEntries(
+                            Object.entries(element.dataset).map(([name, value]) => [name, Number(value)]),
+                        ),
+                    );
                 return {
                     demandPoints: points(".demand-point"),
                     startPoint: points(".start-point"),
@@ -315,7 +335,10 @@ for (const browserName of browserNames) {
             // point is the solution it prints, to the 7 significant digits printed.
             const iterations = Number(/converged in +(\d+) iterations/.exec(shown.transcript)[1]);
             assert.equal(picture.pathLength, iterations);
-            const [printedX, printedY] = /coordinates are:\r\n +(\S+), +(\S+)\r\n/.exec(shown.transcript).slice(1).map(Number);
+            const [printedX, printedY] = /coordinates are:\r\n +(\S+), +(\S+)\r\n/
+                .exec(shown.transcript)
+                .slice(1)
+                .map(Number);
             const sevenDigits = (value) => Number(value.toPrecision(7));
             assert.equal(picture.weberPoint.length, 1);
             assert.equal(sevenDigits(picture.weberPoint[0].x), sevenDigits(printedX));
@@ -345,13 +368,19 @@ for (const browserName of browserNames) {
                 check: (picture, transcript) => {
                     assert.match(transcript, /did not converge in +5788 iterations/);
                     assert.equal(picture.pathLength, 5788);
-                    assert.deepEqual(picture.weightless, [{ number: 1, weight: -2 }, { number: 3, weight: 0 }]);
+                    assert.deepEqual(picture.weightless, [
+                        { number: 1, weight: -2 },
+                        { number: 3, weight: 0 },
+                    ]);
                     // Two sites about 0.22 apart in x, near (-7200.6, 7208.6).
                     assert.equal(picture.endingPoints.length, 2);
                     assert.equal(new Set(picture.endingPoints.map((point) => point.class)).size, 1);
                     assert.equal(picture.endingPoints[0].class, "cycle-point");
                     const [first, second] = picture.endingPoints;
-                    assert.ok(Math.abs(Math.abs(first.x - second.x) - 0.22) < 0.01, JSON.stringify(picture.endingPoints));
+                    assert.ok(
+                        Math.abs(Math.abs(first.x - second.x) - 0.22) < 0.01,
+                        JSON.stringify(picture.endingPoints),
+                    );
                     for (const point of picture.endingPoints) {
                         assert.ok(Math.abs(point.x + 7200.6) < 1 && Math.abs(point.y - 7208.6) < 1);
                     }
@@ -363,7 +392,10 @@ for (const browserName of browserNames) {
                 check: (picture, transcript) => {
                     assert.match(transcript, /did not converge in +100000 iterations/);
                     assert.equal(picture.pathLength, 100000);
-                    const [printedX, printedY] = /coordinates are:\r\n +(\S+), +(\S+)\r\n/.exec(transcript).slice(1).map(Number);
+                    const [printedX, printedY] = /coordinates are:\r\n +(\S+), +(\S+)\r\n/
+                        .exec(transcript)
+                        .slice(1)
+                        .map(Number);
                     assert.equal(picture.endingPoints.length, 1);
                     assert.equal(picture.endingPoints[0].class, "last-iterate");
                     assert.equal(Number(picture.endingPoints[0].x.toPrecision(7)), Number(printedX.toPrecision(7)));
@@ -378,14 +410,21 @@ for (const browserName of browserNames) {
                 const shown = await ended(page);
                 assertLinuxBytes(shown, "planar_solver", input);
                 const picture = await page.evaluate(async () => {
-                    await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
-                    const endingPoints = document.querySelectorAll("#picture .cycle-point, #picture .last-iterate, #picture .weber-point");
+                    await new Promise((resolve) => setTimeout(resolve, 50)); // the drawing after the last event
+                    const endingPoints = document.querySelectorAll(
+                        "#picture .cycle-point, #picture .last-iterate, #picture .weber-point",
+                    );
                     return {
                         pathLength: Number(document.querySelector("#picture .iterate-path")?.dataset.count ?? 0),
-                        weightless: Array.from(document.querySelectorAll("#picture .weightless"), (element) =>
-                            ({ number: Number(element.dataset.number), weight: Number(element.dataset.weight) })),
-                        endingPoints: Array.from(endingPoints, (element) =>
-                            ({ class: element.getAttribute("class"), x: Number(element.dataset.x), y: Number(element.dataset.y) })),
+                        weightless: Array.from(document.querySelectorAll("#picture .weightless"), (element) => ({
+                            number: Number(element.dataset.number),
+                            weight: Number(element.dataset.weight),
+                        })),
+                        endingPoints: Array.from(endingPoints, (element) => ({
+                            class: element.getAttribute("class"),
+                            x: Number(element.dataset.x),
+                            y: Number(element.dataset.y),
+                        })),
                     };
                 });
                 check(picture, shown.transcript);
@@ -398,9 +437,16 @@ for (const browserName of browserNames) {
             await typeLines(page, spatialPair);
             await ended(page);
             const picture = await page.evaluate(async () => {
-                await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
-                return Array.from(document.querySelectorAll("#picture .demand-point, #picture .start-point"),
-                    (element) => [element.getAttribute("class"), element.dataset.x, element.dataset.y, element.dataset.weight ?? ""]);
+                await new Promise((resolve) => setTimeout(resolve, 50)); // the drawing after the last event
+                return Array.from(
+                    document.querySelectorAll("#picture .demand-point, #picture .start-point"),
+                    (element) => [
+                        element.getAttribute("class"),
+                        element.dataset.x,
+                        element.dataset.y,
+                        element.dataset.weight ?? "",
+                    ],
+                );
             });
             assert.deepEqual(picture, [
                 ["demand-point", "1", "2", "1"],
@@ -416,10 +462,15 @@ for (const browserName of browserNames) {
                 await pressControl(page, "KeyD");
                 await ended(page);
                 // Chromium reports the page's own file:// request; Firefox none.
-                assert.deepEqual(requests.filter((request) => request !== url), []);
+                assert.deepEqual(
+                    requests.filter((request) => request !== url),
+                    [],
+                );
                 assert.deepEqual(pageErrors, []);
                 // The terminal's screen-reader mode keeps its text in an accessible tree.
-                assert.ok(await page.evaluate(() => document.querySelector("#terminal .xterm-accessibility-tree") !== null));
+                assert.ok(
+                    await page.evaluate(() => document.querySelector("#terminal .xterm-accessibility-tree") !== null),
+                );
                 await page.close();
             });
         }
@@ -430,7 +481,9 @@ for (const browserName of browserNames) {
             const { page } = await openPage("planar_solver");
             await (await page.$("#data-file")).uploadFile(dataFile);
             const shown = await ended(page, 2);
-            const greeting = linuxRun("planar_solver", "").transcript.toString("latin1").replace(/\?[^]*$/, "");
+            const greeting = linuxRun("planar_solver", "")
+                .transcript.toString("latin1")
+                .replace(/\?[^]*$/, "");
             assert.equal(shown.transcript, greeting + errorReport("Buffer allocation failed"));
             assert.equal(shown.status, 255);
             fs.rmSync(directory, { recursive: true });
@@ -441,7 +494,9 @@ for (const browserName of browserNames) {
             const { page } = await openPage("planar_solver");
             await page.evaluate(() => window.solverPage.terminal.paste("7".repeat(300 << 20) + "\n"));
             const shown = await ended(page);
-            const greeting = linuxRun("planar_solver", "").transcript.toString("latin1").replace(/\?[^]*$/, "");
+            const greeting = linuxRun("planar_solver", "")
+                .transcript.toString("latin1")
+                .replace(/\?[^]*$/, "");
             assert.equal(shown.transcript, greeting + errorReport("Buffer allocation failed"));
             assert.equal(shown.status, 255);
             // The page goes on: the next run is a run like the first.
