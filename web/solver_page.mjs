@@ -125,7 +125,9 @@ class SolverPage {
     }
 
     sendInput(bytes) {
-        this.elements.status.dataset.input = "";
+        const status = this.elements.status;
+        status.dataset.input = "";
+        status.dataset.inputLines = String(Number(status.dataset.inputLines) + 1);
         this.workerRun?.sendInput(bytes);
     }
 
@@ -182,6 +184,7 @@ class SolverPage {
         status.dataset.state = state;
         status.dataset.run = String(this.runCount);
         status.dataset.input = "";
+        status.dataset.inputLines = "0";
         status.dataset.exitStatus = this.exitStatus === null || state !== "ended" ? "" : String(this.exitStatus);
     }
 
