@@ -11,9 +11,10 @@
 //   {kind: "input", bytes}       a line completed at the terminal, or what
 //                                Ctrl+D ended (no bytes: the end of input)
 // Messages to the page:
-//   {kind: "written", entries}   in the order they happened, each
-//                                {stream: "output" or "error", bytes} or
-//                                {stream: "observation", event}
+//   {kind: "written", entries, observations}
+//                                what the program wrote, in the order written,
+//                                each entry {stream: "output" or "error", bytes},
+//                                and the events it observed, in their order
 //   {kind: "waiting"}            the program waits for the next line
 //   {kind: "ended", status}      the exit status as the program passed it
 //   {kind: "failed", message}    a fault inside the program
@@ -27,40 +28,58 @@ import { runProgram } from "./solver_program.mjs";
 // What the program wrote is posted at least this often (milliseconds) while
 // it computes, so that the page shows a long solve as it goes, in a few dozen
 // messages a second rather than one for each of its many small writes.
-const postInterval = 10;
+const postInterval = 50;
+// What it observed goes with them less often during a long computation: the
+// picture draws every iterate anew each time it is given more, which for a
+// path of many thousand iterates holds the page's thread for a while.
+const observationPostInterval = 1000;
 
 const typedInput = new InputQueue();
-let unposted = [];
+let unpostedWrites = []; // {stream, bytes}
+let unpostedObservations = [];
 let lastPost = 0;
+let lastObservationPost = 0;
 
-// Posts what is not posted yet, consecutive writes to one stream as one entry.
-function postWritten() {
-    if (unposted.length === 0) {
+// Posts what is not posted yet, consecutive writes to one stream as one
+// entry; the observations too, or only when they are due.
+function postWritten({ withObservations = true } = {}) {
+    const observations = withObservations ? unpostedObservations : [];
+    if (unpostedWrites.length === 0 && observations.length === 0) {
         return;
     }
-    const entries = [];
-    for (const entry of unposted) {
-        const previous = entries[entries.length - 1];
-        if (entry.stream !== "observation" && previous?.stream === entry.stream) {
-            previous.pieces.push(entry.bytes);
+    const runs = [];
+    for (const { stream, bytes } of unpostedWrites) {
+        const previous = runs[runs.length - 1];
+        if (previous?.stream === stream) {
+            previous.pieces.push(bytes);
         } else {
-            entries.push(entry.stream === "observation" ? entry : { stream: entry.stream, pieces: [entry.bytes] });
+            runs.push({ stream, pieces: [bytes] });
         }
     }
-    unposted = [];
+    const entries = runs.map(({ stream, pieces }) => ({ stream, bytes: concatenateBytes(pieces) }));
+    const message = { kind: "written", entries, observations };
+    unpostedWrites = [];
     lastPost = performance.now();
-    const posted = entries.map((entry) =>
-        entry.stream === "observation" ? entry : { stream: entry.stream, bytes: concatenateBytes(entry.pieces) },
+    if (withObservations) {
+        unpostedObservations = [];
+        lastObservationPost = lastPost;
+    }
+    self.postMessage(
+        message,
+        entries.map((entry) => entry.bytes.buffer),
     );
-    const transferred = posted.filter((entry) => entry.bytes !== undefined).map((entry) => entry.bytes.buffer);
-    self.postMessage({ kind: "written", entries: posted }, transferred);
 }
 
-function keep(entry) {
-    unposted.push(entry);
-    if (performance.now() - lastPost >= postInterval) {
-        postWritten();
+function postWhenDue() {
+    const now = performance.now();
+    if (now - lastPost >= postInterval) {
+        postWritten({ withObservations: now - lastObservationPost >= observationPostInterval });
     }
+}
+
+function keepWritten(stream, bytes) {
+    unpostedWrites.push({ stream, bytes });
+    postWhenDue();
 }
 
 function host(file) {
@@ -79,13 +98,16 @@ function host(file) {
         },
         // The bytes are a view of the program's memory: kept as a copy.
         writeOutput: (bytes) => {
-            keep({ stream: "output", bytes: bytes.slice() });
+            keepWritten("output", bytes.slice());
             return 0;
         },
         writeError: (bytes) => {
-            keep({ stream: "error", bytes: bytes.slice() });
+            keepWritten("error", bytes.slice());
         },
-        observe: (event) => keep({ stream: "observation", event }),
+        observe: (event) => {
+            unpostedObservations.push(event);
+            postWhenDue();
+        },
     };
 }
 

@@ -5,7 +5,8 @@
 export const keptRunCount = 5;
 
 // A finished run: {number, status (null after a fault), ending (the text
-// shown), transcript (the program's bytes), session (the bytes shown)}.
+// shown), transcript (the pieces of the program's bytes), session (the
+// pieces of the bytes shown)}.
 export class RunHistory {
     constructor() {
         this.runs = []; // newest first

@@ -19,9 +19,15 @@ import { offerDownload } from "./file_download.mjs";
 import { openTerminal } from "./page_terminal.mjs";
 import { ProblemPicture } from "./problem_picture.mjs";
 import { RunHistory } from "./run_history.mjs";
+import { ScreenOutput } from "./screen_output.mjs";
 import { stoppedStatus } from "./solver_program.mjs";
 import { TerminalLineDiscipline } from "./terminal_line_discipline.mjs";
 import { WorkerRun } from "./worker_run.mjs";
+
+const encoder = new TextEncoder();
+
+// The terminal's full reset (RIS): an empty screen, nothing to scroll back to.
+const fullReset = "\x1bc";
 
 class SolverPage {
     // wasmBase64: the program; workerScript: the text of the worker's script.
@@ -41,6 +47,7 @@ class SolverPage {
             onInput: (text) => this.typed(text),
             programRunning: () => this.running,
         });
+        this.screen = new ScreenOutput((bytes, parsed) => this.terminal.write(bytes, parsed));
         this.running = false;
         this.lines = null; // the line discipline of the run in progress
         this.workerRun = null;
@@ -90,15 +97,19 @@ class SolverPage {
         this.transcript = [];
         this.session = [];
         this.picture?.reset();
-        this.terminal.reset();
+        // The screen is cleared after what it still shows of the run before.
+        this.screen.discard();
+        this.screen.show(encoder.encode(fullReset));
         if (file !== null) {
-            this.terminal.write(`[${this.programName} < ${file.name}]\r\n`);
+            this.screen.show(encoder.encode(`[${this.programName} < ${file.name}]\r\n`));
         }
         // Lines typed while the program reads a file are echoed and go
         // nowhere, as at a terminal where the shell would read them later.
+        const session = this.session;
         this.lines = new TerminalLineDiscipline({
-            display: (bytes) => this.show(bytes),
+            display: (bytes) => this.screen.show(bytes, () => session.push(bytes)),
             deliver: (bytes) => (file === null ? this.sendInput(bytes) : undefined),
+            discardOutput: () => this.screen.discard(),
             interrupt: () => this.stop(),
         });
         this.setStatus(
@@ -117,7 +128,7 @@ class SolverPage {
             workerUrl: this.workerUrl,
             module,
             file,
-            onWritten: (entries) => this.written(entries),
+            onWritten: (entries, observations) => this.written(entries, observations),
             onWaiting: () => (this.elements.status.dataset.input = "waiting"),
             onEnded: (status) => this.finished(status & 255),
             onFailed: (message) => this.finished(null, message),
@@ -131,20 +142,14 @@ class SolverPage {
         this.workerRun?.sendInput(bytes);
     }
 
-    written(entries) {
-        for (const entry of entries) {
-            if (entry.stream === "observation") {
-                this.picture?.observe(entry.event);
-            } else {
-                this.transcript.push(entry.bytes);
-                this.lines.write(entry.bytes);
-            }
+    written(entries, observations) {
+        for (const { bytes } of entries) {
+            this.transcript.push(bytes);
+            this.lines.write(bytes);
         }
-    }
-
-    show(bytes) {
-        this.session.push(bytes);
-        this.terminal.write(bytes);
+        for (const event of observations) {
+            this.picture?.observe(event);
+        }
     }
 
     // Ctrl+C: the program ends at once, wherever it is.
@@ -159,18 +164,13 @@ class SolverPage {
         this.workerRun = null;
         this.exitStatus = status;
         const ending = status === null ? `[${this.programName} failed: ${fault}]` : `[exit status ${status}]`;
-        this.history.add({
-            number: this.runCount,
-            status,
-            ending,
-            transcript: this.transcriptBytes(),
-            session: concatenateBytes(this.session),
-        });
+        // The session gets the last pieces the screen shows after this.
+        this.history.add({ number: this.runCount, status, ending, transcript: this.transcript, session: this.session });
         this.listFinishedRuns();
-        // The terminal shows what was written once it has parsed it; the
-        // status says the run ended only when all of it shows.
+        // The status says the run ended only when all of it shows.
         const run = this.runCount;
-        this.terminal.write(`\r\n${ending}\r\nPress Enter to run ${this.programName} again.\r\n`, () => {
+        const trailer = `\r\n${ending}\r\nPress Enter to run ${this.programName} again.\r\n`;
+        this.screen.show(encoder.encode(trailer), () => {
             if (this.runCount === run && !this.running) {
                 this.setStatus("ended", `${ending} Enter in the terminal, or Run again, starts a new run.`);
             }
@@ -214,12 +214,18 @@ class SolverPage {
         this.elements.finishedRuns.replaceChildren(...items);
     }
 
+    // The bytes kept of a finished run: its "transcript" or its "session".
+    keptBytes(number, kept) {
+        return concatenateBytes(this.history.find(number)[kept]);
+    }
+
     saveClicked(target) {
-        const run = this.history.find(Number(target.dataset.run));
-        if (run === undefined) {
+        const number = Number(target.dataset.run);
+        if (this.history.find(number) === undefined) {
             return;
         }
-        offerDownload(`${this.programName}-run${run.number}-${target.dataset.kept}.txt`, run[target.dataset.kept]);
+        const kept = target.dataset.kept;
+        offerDownload(`${this.programName}-run${number}-${kept}.txt`, this.keptBytes(number, kept));
         this.terminal.focus();
     }
 }

@@ -11,8 +11,8 @@
 //   - Ctrl+D on an empty line is the end of input: the program's read delivers
 //     no bytes. Ctrl+D after some characters hands them to the program without
 //     an LF;
-//   - Ctrl+C discards the line being edited, echoes ^C and interrupts the
-//     program;
+//   - Ctrl+C discards the line being edited and the output not yet shown,
+//     echoes ^C and interrupts the program;
 //   - what the program writes is shown with every LF as CR LF (onlcr), so that
 //     a line that ends in LF alone still leaves the next at the left margin.
 //
@@ -33,6 +33,9 @@
 // eslint-disable-next-line no-control-regex -- the control characters are what it finds
 const controlCharacters = /[\x00-\x1f\x7f]/g;
 const wordCharacter = /^[A-Za-z0-9_]$/;
+// JavaScript keeps the subject of the last successful match (RegExp.input) of
+// a page; a match on an empty text lets go of a pasted text of any size.
+const emptyText = /^$/;
 const encoder = new TextEncoder();
 
 export const defaultEchoLimit = 8192;
@@ -99,10 +102,13 @@ export class TerminalLineDiscipline {
     // display(bytes): writes to the terminal's screen.
     // deliver(bytes): hands a completed line, or what Ctrl+D ends, to the
     //   program's standard input; no bytes are the end of input.
-    // interrupt(): called on Ctrl+C, after the line is discarded.
-    constructor({ display, deliver, interrupt, echoLimit = defaultEchoLimit }) {
+    // discardOutput(): drops what was displayed and does not show yet.
+    // interrupt(): called on Ctrl+C, after the line and the output waiting
+    //   are discarded and ^C is echoed.
+    constructor({ display, deliver, discardOutput, interrupt, echoLimit = defaultEchoLimit }) {
         this.display = display;
         this.deliver = deliver;
+        this.discardOutput = discardOutput;
         this.interrupt = interrupt;
         this.echoLimit = echoLimit;
         this.editedPieces = []; // the line being edited, in pieces of text
@@ -121,6 +127,7 @@ export class TerminalLineDiscipline {
             this.control(match[0]);
         }
         this.append(text.slice(start));
+        emptyText.exec("");
     }
 
     // Shows what the program writes to standard output or error.
@@ -195,8 +202,9 @@ export class TerminalLineDiscipline {
                 this.completeLine(""); // the line as it is, or the end of input if empty
                 break;
             case "interrupt":
-                this.echo("^C");
                 this.discardLine();
+                this.discardOutput();
+                this.echo("^C");
                 this.interrupt();
                 break;
             default:

@@ -5,14 +5,15 @@
 export class WorkerRun {
     // workerUrl: the worker's script; module: the compiled program; file: a
     // File read as standard input, or null for the lines typed.
-    // onWritten(entries), onWaiting(), onEnded(status): see program_worker.mjs;
+    // onWritten(entries, observations), onWaiting(), onEnded(status): see
+    // program_worker.mjs;
     // onFailed(message): a fault inside the program or the worker.
     constructor({ workerUrl, module, file, onWritten, onWaiting, onEnded, onFailed }) {
         this.worker = new Worker(workerUrl);
         this.worker.onmessage = ({ data }) => {
             switch (data.kind) {
                 case "written":
-                    onWritten(data.entries);
+                    onWritten(data.entries, data.observations);
                     break;
                 case "waiting":
                     onWaiting();

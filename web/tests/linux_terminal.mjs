@@ -29,8 +29,17 @@ export class LinuxTerminal {
             'set -g remain-on-exit on\nset -g remain-on-exit-format ""\nset -g status off\nset -g history-limit 5000\n',
         );
         execFileSync("mkfifo", [start]);
-        this.tmux("-f", configuration, "new-session", "-d", "-x", String(columns), "-y", String(rows),
-            `cat '${start}' >/dev/null; exec '${program}'`);
+        this.tmux(
+            "-f",
+            configuration,
+            "new-session",
+            "-d",
+            "-x",
+            String(columns),
+            "-y",
+            String(rows),
+            `cat '${start}' >/dev/null; exec '${program}'`,
+        );
         this.recordingDone = `${this.recording}.done`;
         this.tmux("pipe-pane", "-o", `cat > '${this.recording}'; touch '${this.recordingDone}'`);
         fs.writeFileSync(start, "\n");

@@ -46,7 +46,8 @@ function valueLine(random, value) {
         () => `${value},${blanks()}${number(random)}`,
         () => `${value}\t${number(random)}`,
         () => `${value} , ${number(random)}`,
-        () => " ".repeat(fewestLeadingBlanks + Math.floor(random() * (mostLeadingBlanks - fewestLeadingBlanks))) + value,
+        () =>
+            " ".repeat(fewestLeadingBlanks + Math.floor(random() * (mostLeadingBlanks - fewestLeadingBlanks))) + value,
         () => `\t\t${value}`,
     ])();
 }

@@ -49,7 +49,7 @@ function assertLinuxBytes(shown, program, input) {
 // The bytes of the page's saved session of its last finished run.
 async function savedSession(page) {
     return page.evaluate(() =>
-        Array.from(window.solverPage.history.runs[0].session, (byte) => String.fromCharCode(byte)).join(""),
+        Array.from(window.solverPage.keptBytes(1, "session"), (byte) => String.fromCharCode(byte)).join(""),
     );
 }
 

@@ -30,7 +30,9 @@ function assertLinuxBytes(shown, program, input) {
 }
 
 const focusedElement = (page) =>
-    page.evaluate(() => document.activeElement.id || document.activeElement.className || document.activeElement.tagName);
+    page.evaluate(
+        () => document.activeElement.id || document.activeElement.className || document.activeElement.tagName,
+    );
 const terminalFocus = "xterm-helper-textarea";
 
 // Double-clicks the word `word` where it first shows on the terminal's

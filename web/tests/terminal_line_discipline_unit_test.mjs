@@ -16,6 +16,9 @@ function discipline(options = {}) {
             seen.shown += decoder.decode(bytes);
         },
         deliver: (bytes) => seen.lines.push(decoder.decode(bytes)),
+        discardOutput: () => {
+            seen.shown += "[discarded]";
+        },
         interrupt: () => {
             seen.interrupts += 1;
         },
@@ -148,10 +151,10 @@ test("the echo and the lines of typed and pasted input", async (t) => {
     }
 });
 
-test("Ctrl+C echoes ^C, discards the line being edited and interrupts", () => {
+test("Ctrl+C discards the line being edited and the output waiting, echoes ^C and interrupts", () => {
     const { lines, seen } = discipline();
     lines.receive("1\r2\x03");
-    assert.equal(seen.shown, "1\r\n2^C");
+    assert.equal(seen.shown, "1\r\n2[discarded]^C");
     assert.deepEqual(seen.lines, ["1\n"]);
     assert.equal(seen.interrupts, 1);
     lines.receive("\r");
