@@ -84,9 +84,11 @@ export const pageUrl = (program, directory = pageDirectory) =>
 
 // Opens a page from the file system, every other request refused; the
 // requests it made are in `requests`. `viewport` and `device` (one of
-// KnownDevices) set the window it is shown in; `url` another page's.
-export async function openPage(browser, program, { viewport, device, url = pageUrl(program) } = {}) {
+// KnownDevices) set the window it is shown in; `url` another page's;
+// `beforeLoad(page)` prepares the page before it loads.
+export async function openPage(browser, program, { viewport, device, url = pageUrl(program), beforeLoad } = {}) {
     const page = await browser.newPage();
+    await beforeLoad?.(page);
     const requests = [];
     const pageErrors = [];
     page.on("pageerror", (error) => pageErrors.push(String(error)));
@@ -96,9 +98,11 @@ export async function openPage(browser, program, { viewport, device, url = pageU
         await page.setViewport(viewport);
     }
     await page.setRequestInterception(true);
+    // A data: URL carries its bytes and loads nothing (Firefox asks for a
+    // font of its own as one).
     page.on("request", (request) => {
         requests.push(request.url());
-        if (request.url() === url) {
+        if (request.url() === url || request.url().startsWith("data:")) {
             request.continue();
         } else {
             request.abort();
