@@ -178,6 +178,11 @@ class SolverPage {
         this.terminal.focus();
     }
 
+    // The status line, and in its data attributes what the page is doing,
+    // for scripts and tests: data-state ("running" or "ended"), data-run (the
+    // run's number), data-exit-status (once it has ended), data-input
+    // ("waiting" while the program waits for a line) and data-input-lines
+    // (the lines handed to the program in this run).
     setStatus(state, text) {
         const status = this.elements.status;
         status.textContent = text;

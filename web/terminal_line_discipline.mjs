@@ -117,16 +117,20 @@ export class TerminalLineDiscipline {
         this.lineStartColumn = 0; // where the echo of the line being edited began
     }
 
-    // Takes characters typed or pasted into the terminal.
+    // Takes characters typed or pasted into the terminal. Those after a
+    // Ctrl+C in the same piece go with the program it interrupts.
     receive(text) {
         controlCharacters.lastIndex = 0;
         let start = 0;
-        for (let match; (match = controlCharacters.exec(text)) !== null;) {
+        let interrupted = false;
+        for (let match; !interrupted && (match = controlCharacters.exec(text)) !== null;) {
             this.append(text.slice(start, match.index));
             start = match.index + 1;
-            this.control(match[0]);
+            interrupted = this.control(match[0]) === "interrupt";
         }
-        this.append(text.slice(start));
+        if (!interrupted) {
+            this.append(text.slice(start));
+        }
         emptyText.exec("");
     }
 
@@ -181,8 +185,10 @@ export class TerminalLineDiscipline {
         this.editedLength += text.length;
     }
 
+    // Does what a control character asks; returns the action's name.
     control(character) {
-        switch (controlAction.get(character)) {
+        const action = controlAction.get(character);
+        switch (action) {
             case "endLine":
                 this.echo("\n");
                 this.completeLine("\n");
@@ -210,6 +216,7 @@ export class TerminalLineDiscipline {
             default:
                 this.append(character);
         }
+        return action;
     }
 
     // The last character of the edited line (both halves of a surrogate pair).

@@ -161,6 +161,14 @@ test("Ctrl+C discards the line being edited and the output waiting, echoes ^C an
     assert.deepEqual(seen.lines, ["1\n", "\n"]);
 });
 
+test("what follows Ctrl+C in a pasted piece goes with the interrupted program", () => {
+    const { lines, seen } = discipline();
+    lines.receive("1\x032\r");
+    assert.equal(seen.shown, "1[discarded]^C");
+    assert.deepEqual(seen.lines, []);
+    assert.equal(seen.interrupts, 1);
+});
+
 test("a line longer than the echo limit is read whole; only its start is echoed", () => {
     const { lines, seen } = discipline({ echoLimit: 5 });
     lines.receive("abc");
