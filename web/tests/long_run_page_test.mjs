@@ -23,6 +23,7 @@ import {
     openPage,
     pressKeys,
     putOnClipboard,
+    waitForRead,
     waitForRun,
 } from "./solver_page_driver.mjs";
 
@@ -92,14 +93,10 @@ for (const browserName of browserNames) {
             const linuxTranscript = linuxRun("planar_solver", pointsAtTheCap).transcript;
             const lastPrompt = "starting point x,y\r\n";
             const solveBegins = linuxTranscript.indexOf(lastPrompt) + lastPrompt.length;
-            await page.evaluate((text) => window.solverPage.terminal.paste(text), pointsAtTheCap);
-            // The solve has begun once the page has shown the empty records of
-            // its first hundred iterations.
-            await page.waitForFunction(
-                (length) => window.solverPage.transcriptBytes().length > length,
-                { polling: 5, timeout: 60_000 },
-                solveBegins + 100 * " \r\n".length,
-            );
+            // All but the start point's y, whose Enter begins the solve; Ctrl+C
+            // follows it at once.
+            await page.evaluate((text) => window.solverPage.terminal.paste(text), pointsAtTheCap.replace(/0\n\n$/, ""));
+            await waitForRead(page, 302);
             // The page's own times of the key and of the status that shows the end.
             await page.evaluate(() => {
                 window.stopTimes = {};
@@ -119,10 +116,16 @@ for (const browserName of browserNames) {
                     }
                 }).observe(status, { attributes: true });
             });
+            await page.keyboard.type("0");
+            await page.keyboard.press("Enter");
             await pressKeys(page, "Control+KeyC");
             const shown = await ended(page);
             const { key, ended: endShown } = await page.evaluate(() => window.stopTimes);
-            t.diagnostic(`from the Ctrl+C key to the exit status shown: ${Math.round(endShown - key)} ms`);
+            const iterationsShown = Math.max(0, (shown.transcript.length - solveBegins) / " \r\n".length);
+            t.diagnostic(
+                `from the Ctrl+C key to the exit status shown: ${Math.round(endShown - key)} ms, ` +
+                    `after ${iterationsShown} iterations shown`,
+            );
             assert.equal(shown.status, 130);
             assert.ok(!shown.transcript.includes("converge"), "the solve ended before Ctrl+C");
             assert.ok(shown.screen.includes("[exit status 130]"));

@@ -30,6 +30,7 @@ import {
     sessionRows,
     terminalSize,
     typeLines,
+    waitForRead,
 } from "./solver_page_driver.mjs";
 
 const seed = Number(process.env.SOLVER_SESSION_SEED ?? 20251225);
@@ -129,7 +130,8 @@ for (const browserName of browserNames) {
 
         test("planar_solver: Ctrl+C stops the program with status 130", async () => {
             const { page } = await openPage(launched.browser, "planar_solver");
-            await typeLines(page, ["3"]);
+            await typeLines(page, ["3"], { waiting: true });
+            await waitForRead(page, 1);
             await page.keyboard.type("12");
             await pressKeys(page, "Control+KeyC");
             const shown = await ended(page);
