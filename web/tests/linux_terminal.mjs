@@ -106,7 +106,8 @@ export class LinuxTerminal {
     // scrolled-back ones included, without the empty rows at the end) and
     // the bytes the pane received.
     async ended() {
-        while (this.programProcess() !== null) {
+        // tmux may see the pane's end before it has the exit status.
+        while (this.programProcess() !== null || this.pane("#{pane_dead_status}") === "") {
             await sleep(pollInterval);
         }
         const status = Number(this.pane("#{pane_dead_status}"));

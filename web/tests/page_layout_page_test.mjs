@@ -11,18 +11,17 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import {
-    KnownDevices,
     asInput,
+    assertLinuxBytes,
     browserForTests,
     browserNames,
     ended,
-    linuxRun,
+    KnownDevices,
     openPage,
+    tenths,
     terminalSize,
     typeLines,
 } from "./solver_page_driver.mjs";
-
-const tenths = ["2", "0.1", "0.2", "3", "-0.7", "1e1", "0.5", "0.3", "0.3", ""];
 
 // Where the page's parts stand, in CSS pixels.
 async function layout(page) {
@@ -39,12 +38,6 @@ async function layout(page) {
             picture: box("#picture"),
         };
     });
-}
-
-function assertLinuxBytes(shown, input) {
-    const expected = linuxRun("planar_solver", input);
-    assert.equal(shown.transcript, expected.transcript);
-    assert.equal(shown.status, expected.status);
 }
 
 // Every row of the screen fits the terminal's columns: long lines wrap.
@@ -71,7 +64,7 @@ for (const browserName of browserNames) {
             assert.ok(columns >= 30 && rows >= 10, `${columns} by ${rows}`);
             await typeLines(page, tenths);
             const result = await ended(page);
-            assertLinuxBytes(result, asInput(tenths));
+            assertLinuxBytes(result, "planar_solver", asInput(tenths));
             await assertRowsFit(page, result.screen);
             await page.close();
         });
@@ -100,7 +93,7 @@ for (const browserName of browserNames) {
             await page.waitForFunction((columns) => window.solverPage.terminal.cols < columns, {}, before.columns);
             await typeLines(page, tenths.slice(4));
             const result = await ended(page);
-            assertLinuxBytes(result, asInput(tenths));
+            assertLinuxBytes(result, "planar_solver", asInput(tenths));
             await assertRowsFit(page, result.screen);
             const shown = await layout(page);
             assert.ok(shown.pageWidth <= shown.windowWidth, JSON.stringify(shown));
@@ -116,7 +109,7 @@ for (const browserName of browserNames) {
                 }
                 await page.keyboard.press("Enter");
             }
-            assertLinuxBytes(await ended(page), asInput(tenths));
+            assertLinuxBytes(await ended(page), "planar_solver", asInput(tenths));
             await page.close();
         });
 
@@ -136,7 +129,7 @@ for (const browserName of browserNames) {
                     await page.keyboard.press("Enter");
                 }
                 const result = await ended(page);
-                assertLinuxBytes(result, asInput(tenths));
+                assertLinuxBytes(result, "planar_solver", asInput(tenths));
                 await assertRowsFit(page, result.screen);
                 const shown = await layout(page);
                 assert.ok(shown.pageWidth <= shown.windowWidth, JSON.stringify(shown));

@@ -9,6 +9,7 @@
 // the Linux programs. SOLVER_TEST_BROWSERS chooses among chromium and firefox
 // (both unless it says otherwise); SOLVER_CHROMIUM and SOLVER_FIREFOX name
 // the browsers' executables.
+import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import { createRequire } from "node:module";
@@ -78,6 +79,20 @@ export function linuxRun(program, input) {
 }
 
 export const asInput = (lines) => lines.map((line) => line + "\n").join("");
+
+// Sessions of a few points, each line as typed.
+export const triangle = ["3", "0", "0", "1", "4", "0", "1", "2", "3", "1", "2", "1", ""];
+export const tenths = ["2", "0.1", "0.2", "3", "-0.7", "1e1", "0.5", "0.3", "0.3", ""];
+export const spatialPair = ["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""];
+
+// The page's transcript and exit status, shown at the end of a run (see
+// ended), are the Linux program's for the same input.
+export function assertLinuxBytes(shown, program, input) {
+    const expected = linuxRun(program, input);
+    assert.equal(shown.transcript, expected.transcript);
+    assert.equal(shown.status, expected.status);
+    assert.ok(shown.screen.includes(`[exit status ${expected.status}]`), shown.screen.join("\n"));
+}
 
 export const pageUrl = (program, directory = pageDirectory) =>
     pathToFileURL(path.join(directory, `${program}.html`)).href;

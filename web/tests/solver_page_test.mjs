@@ -6,16 +6,17 @@
 //     node --test web/tests/solver_page_test.mjs
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { asInput, browserForTests, browserNames, ended, linuxRun, openPage, typeLines } from "./solver_page_driver.mjs";
-
-const tenths = ["2", "0.1", "0.2", "3", "-0.7", "1e1", "0.5", "0.3", "0.3", ""];
-const spatialPair = ["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""];
-
-function assertLinuxBytes(shown, program, input) {
-    const expected = linuxRun(program, input);
-    assert.equal(shown.transcript, expected.transcript);
-    assert.equal(shown.status, expected.status);
-}
+import {
+    asInput,
+    assertLinuxBytes,
+    browserForTests,
+    browserNames,
+    ended,
+    openPage,
+    spatialPair,
+    tenths,
+    typeLines,
+} from "./solver_page_driver.mjs";
 
 // The picture is drawn once the element of its last event shows.
 const drawn = (page, selector) => page.waitForSelector(`#picture ${selector}`, { timeout: 60_000 });

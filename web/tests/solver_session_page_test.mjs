@@ -19,33 +19,25 @@ import { LinuxTerminal } from "./linux_terminal.mjs";
 import { randomNumbers, randomSession } from "./random_session.mjs";
 import {
     asInput,
+    assertLinuxBytes,
     browserForTests,
     browserNames,
     ended,
     errorReport,
     linuxPrograms,
-    linuxRun,
     openPage,
     pressKeys,
     sessionRows,
+    spatialPair,
+    tenths,
     terminalSize,
+    triangle,
     typeLines,
     waitForRead,
 } from "./solver_page_driver.mjs";
 
 const seed = Number(process.env.SOLVER_SESSION_SEED ?? 20251225);
 const randomSessionCount = Number(process.env.SOLVER_RANDOM_SESSIONS ?? 4);
-
-const triangle = ["3", "0", "0", "1", "4", "0", "1", "2", "3", "1", "2", "1", ""];
-const tenths = ["2", "0.1", "0.2", "3", "-0.7", "1e1", "0.5", "0.3", "0.3", ""];
-const spatialPair = ["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""];
-
-function assertLinuxBytes(shown, program, input) {
-    const expected = linuxRun(program, input);
-    assert.equal(shown.transcript, expected.transcript);
-    assert.equal(shown.status, expected.status);
-    assert.ok(shown.screen.includes(`[exit status ${expected.status}]`), shown.screen.join("\n"));
-}
 
 // The bytes of the page's saved session of its last finished run.
 async function savedSession(page) {

@@ -10,24 +10,18 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import {
     asInput,
+    assertLinuxBytes,
     browserForTests,
     browserNames,
     ended,
     linuxRun,
     openPage,
     pressKeys,
+    tenths,
     typeLines,
     waitForRead,
     waitForRun,
 } from "./solver_page_driver.mjs";
-
-const tenths = ["2", "0.1", "0.2", "3", "-0.7", "1e1", "0.5", "0.3", "0.3", ""];
-
-function assertLinuxBytes(shown, program, input) {
-    const expected = linuxRun(program, input);
-    assert.equal(shown.transcript, expected.transcript);
-    assert.equal(shown.status, expected.status);
-}
 
 const focusedElement = (page) =>
     page.evaluate(
