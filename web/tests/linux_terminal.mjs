@@ -23,6 +23,10 @@ export class LinuxTerminal {
         this.socket = `solver-test-${process.pid}-${path.basename(this.directory)}`;
         this.recording = path.join(this.directory, "session.bytes");
         const start = path.join(this.directory, "start");
+        // The shell of the pane writes the program's exit status here: tmux
+        // has been seen to miss the end of the pane's process.
+        this.statusFile = path.join(this.directory, "status");
+        this.programName = path.basename(program);
         const configuration = path.join(this.directory, "tmux.conf");
         fs.writeFileSync(
             configuration,
@@ -38,11 +42,12 @@ export class LinuxTerminal {
             String(columns),
             "-y",
             String(rows),
-            `cat '${start}' >/dev/null; exec '${program}'`,
+            `cat '${start}' >/dev/null; '${program}'; echo $? > '${this.statusFile}'`,
         );
         this.recordingDone = `${this.recording}.done`;
         this.tmux("pipe-pane", "-o", `cat > '${this.recording}'; touch '${this.recordingDone}'`);
         fs.writeFileSync(start, "\n");
+        this.shell = this.pane("#{pane_pid}");
         this.bytesReadBefore = -1; // by the program, before the last line was typed
     }
 
@@ -57,27 +62,38 @@ export class LinuxTerminal {
         return this.tmux("display-message", "-p", format).trim();
     }
 
-    // The program's process, or null once it has ended.
+    // The program's process, a child of the pane's shell, or null before it
+    // has started and once it has ended.
     programProcess() {
-        const [dead, pid] = this.pane("#{pane_dead} #{pane_pid}").split(" ");
-        return dead === "1" ? null : pid;
+        try {
+            const children = fs.readFileSync(`/proc/${this.shell}/task/${this.shell}/children`, "latin1");
+            return (
+                children
+                    .split(" ")
+                    .filter((pid) => pid !== "")
+                    .find((pid) => fs.readFileSync(`/proc/${pid}/comm`, "latin1").trim() === this.programName) ?? null
+            );
+        } catch {
+            return null; // the shell, or the program, ended while it was looked at
+        }
+    }
+
+    hasEnded() {
+        return fs.existsSync(this.statusFile);
     }
 
     // Waits until the program has read the last line typed and waits in a
     // read of standard input again, or has ended.
     async waitForRead() {
-        for (;;) {
+        while (!this.hasEnded()) {
             const pid = this.programProcess();
-            if (pid === null) {
-                return;
-            }
             try {
                 const systemCall = fs.readFileSync(`/proc/${pid}/syscall`, "latin1");
                 if (this.bytesRead(pid) > this.bytesReadBefore && systemCall.startsWith(`${readSystemCall} 0x0 `)) {
                     return;
                 }
             } catch {
-                // the program ended while it was looked at
+                // the program has not started yet, or ended while it was looked at
             }
             await sleep(pollInterval);
         }
@@ -90,8 +106,7 @@ export class LinuxTerminal {
     // Types the line and Enter, once the program waits for it.
     async typeLine(line) {
         await this.waitForRead();
-        const pid = this.programProcess();
-        this.bytesReadBefore = pid === null ? -1 : this.bytesRead(pid);
+        this.bytesReadBefore = this.hasEnded() ? -1 : this.bytesRead(this.programProcess());
         this.tmux("send-keys", "-l", line);
         this.tmux("send-keys", "Enter");
     }
@@ -106,11 +121,11 @@ export class LinuxTerminal {
     // scrolled-back ones included, without the empty rows at the end) and
     // the bytes the pane received.
     async ended() {
-        // tmux may see the pane's end before it has the exit status.
-        while (this.programProcess() !== null || this.pane("#{pane_dead_status}") === "") {
+        // The pane is dead once tmux has read all the program wrote.
+        while (!this.hasEnded() || this.pane("#{pane_dead}") !== "1") {
             await sleep(pollInterval);
         }
-        const status = Number(this.pane("#{pane_dead_status}"));
+        const status = Number(fs.readFileSync(this.statusFile, "latin1"));
         const rows = this.tmux("capture-pane", "-p", "-S", "-", "-E", "-").split("\n");
         while (rows.length > 0 && rows[rows.length - 1] === "") {
             rows.pop();
