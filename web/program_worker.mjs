@@ -8,8 +8,9 @@
 //   {kind: "run", module, file}  module: the program's WebAssembly.Module;
 //                                file: a File read as standard input, or null
 //                                for the lines typed at the terminal
-//   {kind: "input", bytes}       a line completed at the terminal, or what
-//                                Ctrl+D ended (no bytes: the end of input)
+//   {kind: "input", pieces}      a line completed at the terminal, or what
+//                                Ctrl+D ended, in pieces of bytes (none: the
+//                                end of input)
 // Messages to the page:
 //   {kind: "written", entries, observations}
 //                                what the program wrote, in the order written,
@@ -126,6 +127,8 @@ self.onmessage = ({ data }) => {
     if (data.kind === "run") {
         run(data.module, data.file);
     } else if (data.kind === "input") {
-        typedInput.push(data.bytes);
+        for (const bytes of data.pieces.length === 0 ? [new Uint8Array(0)] : data.pieces) {
+            typedInput.push(bytes);
+        }
     }
 };

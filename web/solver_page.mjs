@@ -108,7 +108,7 @@ class SolverPage {
         const session = this.session;
         this.lines = new TerminalLineDiscipline({
             display: (bytes) => this.screen.show(bytes, () => session.push(bytes)),
-            deliver: (bytes) => (file === null ? this.sendInput(bytes) : undefined),
+            deliver: (pieces) => (file === null ? this.sendInput(pieces) : undefined),
             discardOutput: () => this.screen.discard(),
             interrupt: () => this.stop(),
         });
@@ -135,11 +135,11 @@ class SolverPage {
         });
     }
 
-    sendInput(bytes) {
+    sendInput(pieces) {
         const status = this.elements.status;
         status.dataset.input = "";
         status.dataset.inputLines = String(Number(status.dataset.inputLines) + 1);
-        this.workerRun?.sendInput(bytes);
+        this.workerRun?.sendInput(pieces);
     }
 
     written(entries, observations) {

@@ -100,8 +100,9 @@ function withCarriageReturns(bytes) {
 
 export class TerminalLineDiscipline {
     // display(bytes): writes to the terminal's screen.
-    // deliver(bytes): hands a completed line, or what Ctrl+D ends, to the
-    //   program's standard input; no bytes are the end of input.
+    // deliver(pieces): hands a completed line, or what Ctrl+D ends, to the
+    //   program's standard input, in pieces of bytes; no pieces are the end
+    //   of input.
     // discardOutput(): drops what was displayed and does not show yet.
     // interrupt(): called on Ctrl+C, after the line and the output waiting
     //   are discarded and ^C is echoed.
@@ -288,11 +289,13 @@ export class TerminalLineDiscipline {
         }
     }
 
-    // Hands the edited line, followed by `ending`, to the program.
+    // Hands the edited line, followed by `ending`, to the program, in the
+    // pieces it was typed or pasted in: a pasted line of any size is encoded
+    // as it came, never copied into one text first.
     completeLine(ending) {
-        const line = this.editedPieces.join("") + ending;
+        const pieces = [...this.editedPieces, ending].filter((text) => text.length > 0);
         this.discardLine();
-        this.deliver(encoder.encode(line));
+        this.deliver(pieces.map((text) => encoder.encode(text)));
     }
 
     discardLine() {

@@ -37,9 +37,13 @@ export class WorkerRun {
         this.worker.postMessage({ kind: "run", module, file });
     }
 
-    // Hands a completed line to the program's standard input.
-    sendInput(bytes) {
-        this.worker.postMessage({ kind: "input", bytes }, [bytes.buffer]);
+    // Hands a completed line to the program's standard input, in pieces of
+    // bytes (none: the end of input).
+    sendInput(pieces) {
+        this.worker.postMessage(
+            { kind: "input", pieces },
+            pieces.map((bytes) => bytes.buffer),
+        );
     }
 
     // Ends the worker at once, wherever the program is; nothing more is heard

@@ -15,7 +15,7 @@ function discipline(options = {}) {
         display: (bytes) => {
             seen.shown += decoder.decode(bytes);
         },
-        deliver: (bytes) => seen.lines.push(decoder.decode(bytes)),
+        deliver: (pieces) => seen.lines.push(pieces.map((bytes) => decoder.decode(bytes)).join("")),
         discardOutput: () => {
             seen.shown += "[discarded]";
         },
