@@ -8,7 +8,7 @@
 
 // The widget parses this much in a few milliseconds, even as lines of a blank
 // each, which scroll the screen one by one.
-const inFlightLimit = 1 << 12;
+export const inFlightLimit = 1 << 12;
 
 export class ScreenOutput {
     // write(bytes, parsed): the widget's write, which calls `parsed` once it
