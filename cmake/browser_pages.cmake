@@ -16,6 +16,8 @@ endif()
 set(web_packages ${CMAKE_BINARY_DIR}/web_packages)
 configure_file(web/package.json ${web_packages}/package.json COPYONLY)
 configure_file(web/package-lock.json ${web_packages}/package-lock.json COPYONLY)
+# The linter's settings beside the packages its imports name (web/eslint.config.mjs).
+configure_file(web/eslint.config.mjs ${web_packages}/eslint.config.mjs COPYONLY)
 set(web_packages_installed ${web_packages}/node_modules/.package-lock.json)
 add_custom_command(OUTPUT ${web_packages_installed}
   COMMAND ${SOLVER_NPM} ci --no-audit --no-fund --ignore-scripts
@@ -24,20 +26,16 @@ add_custom_command(OUTPUT ${web_packages_installed}
   COMMENT "Installing the pinned npm packages of the browser pages"
   VERBATIM)
 
-set(page_sources
-  web/assemble_page.mjs web/page/solver_page.html web/page/solver_page.css
-  web/solver_program.mjs web/terminal_line_discipline.mjs web/problem_picture.mjs
-  web/picture_geometry.mjs web/fixed_field_text.mjs web/page/problem_picture.css
-  web/solver_page.mjs)
-list(TRANSFORM page_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-
+# The assembly writes a depfile of every file it read: the template, its
+# texts and every module the pages' scripts import.
 set(browser_pages)
 foreach(program planar_solver spatial_solver)
   set(page ${CMAKE_BINARY_DIR}/${program}.html)
   add_custom_command(OUTPUT ${page}
     COMMAND ${SOLVER_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/assemble_page.mjs ${program}
-            $<TARGET_FILE:${program}> ${web_packages}/node_modules/@xterm/xterm ${page}
-    DEPENDS ${program} ${page_sources} ${web_packages_installed}
+            $<TARGET_FILE:${program}> ${web_packages}/node_modules ${page} ${page}.d
+    DEPENDS ${program} ${CMAKE_CURRENT_SOURCE_DIR}/web/assemble_page.mjs ${web_packages_installed}
+    DEPFILE ${page}.d
     COMMENT "Assembling ${program}.html"
     VERBATIM)
   list(APPEND browser_pages ${page})

@@ -33,9 +33,7 @@ function sleep(milliseconds) {
 
 function readDescriptor(descriptor, buffer) {
     return new Promise((resolve, reject) => {
-        fs.read(descriptor, buffer, 0, buffer.length, null, (error, count) =>
-            error ? reject(error) : resolve(count),
-        );
+        fs.read(descriptor, buffer, 0, buffer.length, null, (error, count) => (error ? reject(error) : resolve(count)));
     });
 }
 

@@ -1,118 +1,91 @@
-// The page of one program: its dialogue in a terminal, the controls for what
-// follows a run, and the picture of the problem.
+// The page of one program: its dialogue in a terminal, the controls for the
+// runs, the finished runs that can be saved, and the picture of the problem.
 //
-// The program's standard output and standard error go to the terminal as the
-// program writes them, and into the transcript, which the page saves as a
-// file: every byte the program wrote, both streams in the order written, CR LF
-// included, as `planar_solver > transcript 2>&1` would give it. Its standard
-// input is the terminal, through the line discipline of a Linux terminal in
-// canonical mode, or a file chosen from disk, as `planar_solver < file` reads
-// one. When the program ends, the terminal shows its exit status as a shell
-// holds it in `$?` (status & 255: 255 after an error report, 130 after
-// Ctrl+C), and Enter runs the program again.
-import { ProgramStopped, runProgram } from "./solver_program.mjs";
-import { TerminalLineDiscipline } from "./terminal_line_discipline.mjs";
+// The program runs in a Web Worker (program_worker.mjs), so that the page
+// answers its keys while the program computes. Its standard output and error
+// go to the terminal through the line discipline of a Linux terminal, as the
+// program writes them, and into the run's transcript: every byte the program
+// wrote, both streams in the order written, as `planar_solver > transcript
+// 2>&1` would give it. Everything the terminal showed, the echo of the typed
+// answers included, is the run's session, as `script` records it. Its
+// standard input is the terminal, through the line discipline, or a file
+// chosen from disk, as `planar_solver < file` reads one. When the program
+// ends, the terminal shows its exit status as a shell holds it in `$?`
+// (status & 255: 255 after an error report, 130 after Ctrl+C), and Enter runs
+// the program again.
+import { decodeBase64 } from "./base64.mjs";
+import { concatenateBytes } from "./byte_concatenation.mjs";
+import { offerDownload } from "./file_download.mjs";
+import { openTerminal } from "./page_terminal.mjs";
 import { ProblemPicture } from "./problem_picture.mjs";
+import { RunHistory } from "./run_history.mjs";
+import { ScreenOutput } from "./screen_output.mjs";
+import { stoppedStatus } from "./solver_program.mjs";
+import { TerminalLineDiscipline } from "./terminal_line_discipline.mjs";
+import { WorkerRun } from "./worker_run.mjs";
 
-// The piece of a data file read from disk at a time; the program's reads,
-// of a few hundred bytes each, are served from it without waiting.
-const fileReadSize = 1 << 20;
+const encoder = new TextEncoder();
 
-function decodeBase64(text) {
-    const characters = atob(text);
-    const bytes = new Uint8Array(characters.length);
-    for (let i = 0; i < characters.length; ++i) {
-        bytes[i] = characters.charCodeAt(i);
-    }
-    return bytes;
-}
-
-function concatenate(pieces) {
-    const bytes = new Uint8Array(pieces.reduce((total, piece) => total + piece.length, 0));
-    let offset = 0;
-    for (const piece of pieces) {
-        bytes.set(piece, offset);
-        offset += piece.length;
-    }
-    return bytes;
-}
-
-// Standard input from a file chosen on the page: a read returns at once
-// what is left of the piece read last, or waits for the next piece.
-function fileInput(file) {
-    let offset = 0;  // of the piece in the file
-    let piece = new Uint8Array(0);
-    let used = 0;  // bytes of the piece already read
-    const take = (capacity) => {
-        const bytes = piece.subarray(used, used + capacity);
-        used += bytes.length;
-        return bytes;
-    };
-    return (capacity) => {
-        if (used < piece.length || offset >= file.size) {
-            return take(capacity);
-        }
-        const end = Math.min(file.size, offset + fileReadSize);
-        return file.slice(offset, end).arrayBuffer().then((bytes) => {
-            piece = new Uint8Array(bytes);
-            used = 0;
-            offset = end;
-            return take(capacity);
-        });
-    };
-}
+// The terminal's full reset (RIS): an empty screen, nothing to scroll back to.
+const fullReset = "\x1bc";
 
 class SolverPage {
-    // Terminal: xterm.js's constructor. elements: the page's terminal
-    // container, buttons, file input, status line and picture.
-    constructor({ programName, wasmBase64, Terminal, elements }) {
+    // wasmBase64: the program; workerScript: the text of the worker's script.
+    // Terminal, FitAddon: xterm.js's constructors. elements: the page's
+    // terminal container, its keys' text, buttons, file input, status line,
+    // list of finished runs and picture.
+    constructor({ programName, wasmBase64, workerScript, Terminal, FitAddon, elements }) {
         this.programName = programName;
         this.elements = elements;
         this.module = WebAssembly.compile(decodeBase64(wasmBase64));
-        this.terminal = new Terminal({
-            cols: 80,
-            rows: 30,
-            screenReaderMode: true,
-            scrollback: 5000,
-            fontFamily: "monospace",
+        this.workerUrl = URL.createObjectURL(new Blob([workerScript], { type: "text/javascript" }));
+        this.terminal = openTerminal({
+            Terminal,
+            FitAddon,
+            container: elements.terminal,
+            describedBy: elements.terminalKeys.id,
+            onInput: (text) => this.typed(text),
+            programRunning: () => this.running,
         });
-        this.terminal.open(elements.terminal);
-        // Tab and Shift+Tab leave the terminal for the page's buttons, as on
-        // any page, rather than reach the program: a blank separates values
-        // as well as a tab does.
-        this.terminal.attachCustomKeyEventHandler((event) => event.key !== "Tab");
-        this.lines = null;
-        this.transcript = [];
+        this.screen = new ScreenOutput((bytes, parsed) => this.terminal.write(bytes, parsed));
         this.running = false;
-        this.stopRequested = false;
+        this.lines = null; // the line discipline of the run in progress
+        this.workerRun = null;
+        this.transcript = [];
+        this.session = [];
         this.exitStatus = null;
         this.runCount = 0;
-        this.picture = elements.picture ? new ProblemPicture(elements.picture, elements.pictureCaption, { dimension: programName === "spatial_solver" ? 3 : 2 }) : null;
-        this.terminal.onData((text) => this.typed(text));
-        elements.runAgain.addEventListener("click", () => this.run(null));
-        elements.save.addEventListener("click", () => this.saveTranscript());
+        this.history = new RunHistory();
+        this.picture = elements.picture ? new ProblemPicture(elements.picture, elements.pictureCaption, {
+                  dimension: programName === "spatial_solver" ? 3 : 2,
+              }) : null;
+        elements.runAgain.addEventListener("click", () => this.runAfterAsking(null));
         elements.dataFile.addEventListener("change", () => {
             const file = elements.dataFile.files[0];
-            elements.dataFile.value = "";  // so that choosing the same file again runs it again
+            elements.dataFile.value = ""; // so that choosing the same file again runs it again
             if (file !== undefined) {
-                this.run(file);
+                this.runAfterAsking(file);
             }
         });
+        elements.finishedRuns.addEventListener("click", (event) => this.saveClicked(event.target));
     }
 
     typed(text) {
-        if (this.running && this.lines !== null) {
+        if (this.running) {
             this.lines.receive(text);
-        } else if (this.running && text.includes("\x03")) {
-            this.stop();  // Ctrl+C stops a program that reads a file
-        } else if (!this.running && text.includes("\r")) {
+        } else if (text.includes("\r")) {
             this.run(null);
         }
     }
 
-    stop() {
-        this.stopRequested = true;
-        this.lines?.abandon(new ProgramStopped());
+    // Runs the program anew from a control outside the terminal; a run in
+    // progress is stopped only if the user says so.
+    runAfterAsking(file) {
+        if (this.running && !window.confirm(`Stop the running ${this.programName} and start a new run?`)) {
+            this.terminal.focus();
+            return;
+        }
+        this.run(file);
     }
 
     // Runs the program once, its input typed at the terminal or read from
@@ -120,92 +93,146 @@ class SolverPage {
     async run(file) {
         if (this.running) {
             this.stop();
-            await this.ended;
         }
         this.running = true;
         this.runCount += 1;
-        this.stopRequested = false;
         this.transcript = [];
+        this.session = [];
         this.picture?.reset();
-        this.terminal.reset();
+        // The screen is cleared after what it still shows of the run before.
+        this.screen.discard();
+        this.screen.show(encoder.encode(fullReset));
         if (file !== null) {
-            this.terminal.write(`[${this.programName} < ${file.name}]\r\n`);
+            this.screen.show(encoder.encode(`[${this.programName} < ${file.name}]\r\n`));
         }
-        this.lines = file === null
-            ? new TerminalLineDiscipline({ echo: (text) => this.terminal.write(text), interrupt: () => this.stop() })
-            : null;
-        const readFile = file === null ? null : fileInput(file);
-        this.setStatus("running", file === null ? `${this.programName} is running: type your answers in the terminal.`
-            : `${this.programName} is reading ${file.name}.`);
-        this.terminal.focus();
-        const host = {
-            readInput: (capacity) => {
-                if (this.stopRequested) {
-                    return Promise.reject(new ProgramStopped());
-                }
-                return readFile === null ? this.lines.read(capacity) : readFile(capacity);
-            },
-            writeOutput: (bytes) => this.written(bytes),
-            writeError: (bytes) => {
-                this.written(bytes);
-            },
-            observe: (event) => this.picture?.observe(event),
-        };
-        this.ended = this.module.then((module) => runProgram(module, host)).then(
-            (status) => this.finished(status & 255),
-            (fault) => {
-                console.error(fault);  // a fault inside the program: its stack, for a developer
-                this.finished(null, fault);
-            },
+        // Lines typed while the program reads a file are echoed and go
+        // nowhere, as at a terminal where the shell would read them later.
+        const session = this.session;
+        this.lines = new TerminalLineDiscipline({
+            display: (bytes) => this.screen.show(bytes, () => session.push(bytes)),
+            deliver: (pieces) => (file === null ? this.sendInput(pieces) : undefined),
+            discardOutput: () => this.screen.discard(),
+            interrupt: () => this.stop(),
+        });
+        this.setStatus(
+            "running",
+            file === null
+                ? `${this.programName} is running: type your answers in the terminal.`
+                : `${this.programName} is reading ${file.name}.`,
         );
-        await this.ended;
+        this.terminal.focus();
+        const run = this.runCount;
+        const module = await this.module;
+        if (run !== this.runCount || !this.running) {
+            return; // stopped before the program was compiled
+        }
+        this.workerRun = new WorkerRun({
+            workerUrl: this.workerUrl,
+            module,
+            file,
+            onWritten: (entries, observations) => this.written(entries, observations),
+            onWaiting: () => (this.elements.status.dataset.input = "waiting"),
+            onEnded: (status) => this.finished(status & 255),
+            onFailed: (message) => this.finished(null, message),
+        });
     }
 
-    written(bytes) {
-        const copy = bytes.slice();
-        this.transcript.push(copy);
-        this.terminal.write(copy);
-        return 0;
+    sendInput(pieces) {
+        const status = this.elements.status;
+        status.dataset.input = "";
+        status.dataset.inputLines = String(Number(status.dataset.inputLines) + 1);
+        this.workerRun?.sendInput(pieces);
+    }
+
+    written(entries, observations) {
+        for (const { bytes } of entries) {
+            this.transcript.push(bytes);
+            this.lines.write(bytes);
+        }
+        for (const event of observations) {
+            this.picture?.observe(event);
+        }
+    }
+
+    // Ctrl+C: the program ends at once, wherever it is.
+    stop() {
+        this.workerRun?.stop();
+        this.finished(stoppedStatus);
     }
 
     finished(status, fault) {
         this.running = false;
         this.lines = null;
+        this.workerRun = null;
         this.exitStatus = status;
-        const shown = status === null ? `[${this.programName} failed: ${fault}]` : `[exit status ${status}]`;
-        // The terminal shows what was written once it has parsed it; the
-        // status says the run ended only when all of it shows.
+        const ending = status === null ? `[${this.programName} failed: ${fault}]` : `[exit status ${status}]`;
+        // The session gets the last pieces the screen shows after this.
+        this.history.add({ number: this.runCount, status, ending, transcript: this.transcript, session: this.session });
+        this.listFinishedRuns();
+        // The status says the run ended only when all of it shows.
         const run = this.runCount;
-        this.terminal.write(`\r\n${shown}\r\nPress Enter to run ${this.programName} again.\r\n`, () => {
+        const trailer = `\r\n${ending}\r\nPress Enter to run ${this.programName} again.\r\n`;
+        this.screen.show(encoder.encode(trailer), () => {
             if (this.runCount === run && !this.running) {
-                this.setStatus("ended", `${shown} Enter in the terminal, or Run again, starts a new run.`);
+                this.setStatus("ended", `${ending} Enter in the terminal, or Run again, starts a new run.`);
             }
         });
         this.terminal.focus();
     }
 
+    // The status line, and in its data attributes what the page is doing,
+    // for scripts and tests: data-state ("running" or "ended"), data-run (the
+    // run's number), data-exit-status (once it has ended), data-input
+    // ("waiting" while the program waits for a line) and data-input-lines
+    // (the lines handed to the program in this run).
     setStatus(state, text) {
         const status = this.elements.status;
         status.textContent = text;
         status.dataset.state = state;
         status.dataset.run = String(this.runCount);
+        status.dataset.input = "";
+        status.dataset.inputLines = "0";
         status.dataset.exitStatus = this.exitStatus === null || state !== "ended" ? "" : String(this.exitStatus);
     }
 
-    // The transcript's bytes: everything the program wrote in this run.
+    // The program's bytes in the run in progress, or in the last run.
     transcriptBytes() {
-        return concatenate(this.transcript);
+        return concatenateBytes(this.transcript);
     }
 
-    saveTranscript() {
-        const url = URL.createObjectURL(new Blob([this.transcriptBytes()], { type: "text/plain" }));
-        const link = document.createElement("a");
-        link.href = url;
-        link.download = `${this.programName}-transcript.txt`;
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 0);
+    listFinishedRuns() {
+        const document = this.elements.finishedRuns.ownerDocument;
+        const items = this.history.runs.map((run) => {
+            const item = document.createElement("li");
+            item.append(`Run ${run.number}: ${run.ending} `);
+            for (const [kept, label] of [
+                ["transcript", "Save the program's bytes"],
+                ["session", "Save the session as shown"],
+            ]) {
+                const button = document.createElement("button");
+                button.type = "button";
+                button.textContent = label;
+                button.dataset.run = String(run.number);
+                button.dataset.kept = kept;
+                item.append(button, " ");
+            }
+            return item;
+        });
+        this.elements.finishedRuns.replaceChildren(...items);
+    }
+
+    // The bytes kept of a finished run: its "transcript" or its "session".
+    keptBytes(number, kept) {
+        return concatenateBytes(this.history.find(number)[kept]);
+    }
+
+    saveClicked(target) {
+        const number = Number(target.dataset.run);
+        if (this.history.find(number) === undefined) {
+            return;
+        }
+        const kept = target.dataset.kept;
+        offerDownload(`${this.programName}-run${number}-${kept}.txt`, this.keptBytes(number, kept));
         this.terminal.focus();
     }
 }

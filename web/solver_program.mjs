@@ -86,8 +86,8 @@ class ProgramRun {
     constructor(host) {
         this.host = host;
         this.exports = null;
-        this.waitingRead = null;  // the promise of the read that suspended the program
-        this.deliveredBytes = null;  // its bytes, once they came
+        this.waitingRead = null; // the promise of the read that suspended the program
+        this.deliveredBytes = null; // its bytes, once they came
     }
 
     memoryBytes(address, length) {
@@ -120,7 +120,7 @@ class ProgramRun {
         }
         this.waitingRead = reply;
         this.startUnwinding();
-        return 0;  // not seen by the program: its frames are being put aside
+        return 0; // not seen by the program: its frames are being put aside
     }
 
     // The program's call stack is saved into the room that the record at
@@ -157,8 +157,7 @@ class ProgramRun {
             demand_point_stored: (number, x, y, z, weight) =>
                 this.observe({ kind: "demand_point", number, x, y, z, weight }),
             start_point_stored: (x, y, z) => this.observe({ kind: "start_point", x, y, z }),
-            iteration_started: (iteration, x, y, z) =>
-                this.observe({ kind: "iteration", iteration, x, y, z }),
+            iteration_started: (iteration, x, y, z) => this.observe({ kind: "iteration", iteration, x, y, z }),
             solve_ended: (iterationCount, ending, cycleLength, x, y, z) =>
                 this.observe({
                     kind: "solve_ended",
@@ -186,7 +185,7 @@ class ProgramRun {
                 this.exports.asyncify_start_rewind(this.exports.suspended_read.value);
                 this.exports._start();
             }
-            return 0;  // the program returned from main without ending itself
+            return 0; // the program returned from main without ending itself
         } catch (thrown) {
             if (thrown instanceof ProgramExit) {
                 return thrown.status;

@@ -19,8 +19,10 @@ import { writeLongLineFile } from "./long_line_file.mjs";
 
 const browserPrograms = process.env.SOLVER_BROWSER_PROGRAMS;
 const nativePrograms = process.env.SOLVER_NATIVE_PROGRAMS;
-assert.ok(browserPrograms && nativePrograms,
-    "SOLVER_BROWSER_PROGRAMS and SOLVER_NATIVE_PROGRAMS name the two builds' directories");
+assert.ok(
+    browserPrograms && nativePrograms,
+    "SOLVER_BROWSER_PROGRAMS and SOLVER_NATIVE_PROGRAMS name the two builds' directories",
+);
 const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "run_in_node.mjs");
 
 const modules = new Map();
@@ -94,14 +96,18 @@ test("a program imports the host's functions and nothing else", () => {
         "weber_observation.solve_ended",
     ];
     for (const program of ["planar_solver", "spatial_solver"]) {
-        const imports = WebAssembly.Module.imports(programModule(program))
-            .map(({ module, name }) => `${module}.${name}`);
+        const imports = WebAssembly.Module.imports(programModule(program)).map(
+            ({ module, name }) => `${module}.${name}`,
+        );
         assert.deepEqual(imports.sort(), [...hostFunctions].sort(), program);
     }
 });
 
 test("a session typed line by line, each line late, gives the Linux program's bytes", async () => {
-    for (const [program, lines] of [["planar_solver", planarLines], ["spatial_solver", spatialLines]]) {
+    for (const [program, lines] of [
+        ["planar_solver", planarLines],
+        ["spatial_solver", spatialLines],
+    ]) {
         const expected = nativeRun(program, lines.join(""));
         // The program waits with everything written that comes before the
         // line it waits for: what the Linux program writes before it meets
@@ -202,7 +208,10 @@ test("a failed write gives the report the Linux program gives for the same error
         [errorNumbers.ENOSPC, ">/dev/full"],
         [errorNumbers.EBADF, ">&-"],
     ];
-    for (const [program, lines] of [["planar_solver", planarLines], ["spatial_solver", spatialLines]]) {
+    for (const [program, lines] of [
+        ["planar_solver", planarLines],
+        ["spatial_solver", spatialLines],
+    ]) {
         for (const [code, redirection] of cases) {
             const expected = nativeRun(program, lines.join(""), redirection);
             const host = typingHost(lines, { delay: 0, writeOutput: () => code });
@@ -216,14 +225,21 @@ test("a failed write gives the report the Linux program gives for the same error
 
 test("every error number a host may give is reported in the words of Linux", async () => {
     const names = Object.keys(errorNumbers);
-    const linuxTexts = spawnSync("python3", ["-c",
+    const linuxTexts = spawnSync("python3", [
+        "-c",
         "import errno, os, sys\nfor name in sys.argv[1:]: print(os.strerror(getattr(errno, name)))",
-        ...names]).stdout.toString().split("\n");
+        ...names,
+    ])
+        .stdout.toString()
+        .split("\n");
     for (const [i, name] of names.entries()) {
         const host = typingHost([], { delay: 0, writeOutput: () => errorNumbers[name] });
         const status = await runProgram(programModule("planar_solver"), host);
-        assert.equal(concatenated(host.error).toString(),
-            `? System Error:\n? ${linuxTexts[i]}\n? WRITE(UNIT=*,...\n`, name);
+        assert.equal(
+            concatenated(host.error).toString(),
+            `? System Error:\n? ${linuxTexts[i]}\n? WRITE(UNIT=*,...\n`,
+            name,
+        );
         assert.equal(status, -1);
     }
 });
@@ -260,8 +276,10 @@ test("the planar program reports the problem as it stores it", async () => {
     for (const value of [ended.x, ended.y]) {
         assert.equal(asSingle(value), value, "a stored single");
     }
-    assert.ok(Math.abs(ended.x - 4) < 1e-3 && Math.abs(ended.y) < 1e-3,
-        "the weight 2 of (4, 0) outweighs the other two");
+    assert.ok(
+        Math.abs(ended.x - 4) < 1e-3 && Math.abs(ended.y) < 1e-3,
+        "the weight 2 of (4, 0) outweighs the other two",
+    );
 });
 
 test("the spatial program reports its third coordinate", async () => {
@@ -277,10 +295,14 @@ test("the spatial program reports its third coordinate", async () => {
 
 // The runner as a command, with input from a file, against the Linux program.
 function runnerAgainstNative(program, inputPath) {
-    const expected = spawnSync(path.join(nativePrograms, program), [],
-        { stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"], maxBuffer: 1 << 30 });
-    const actual = spawnSync(process.execPath, [runner, path.join(browserPrograms, `${program}.wasm`)],
-        { stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"], maxBuffer: 1 << 30 });
+    const expected = spawnSync(path.join(nativePrograms, program), [], {
+        stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"],
+        maxBuffer: 1 << 30,
+    });
+    const actual = spawnSync(process.execPath, [runner, path.join(browserPrograms, `${program}.wasm`)], {
+        stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"],
+        maxBuffer: 1 << 30,
+    });
     return { expected, actual };
 }
 
@@ -323,11 +345,16 @@ sys.exit(child.returncode)
 }
 
 test("the runner reports a standard output whose reader has gone, as Linux does", () => {
-    for (const [program, lines] of [["planar_solver", planarLines], ["spatial_solver", spatialLines]]) {
+    for (const [program, lines] of [
+        ["planar_solver", planarLines],
+        ["spatial_solver", spatialLines],
+    ]) {
         const input = lines.join("");
         const expected = runWithReaderGone([path.join(nativePrograms, program)], input);
         const actual = runWithReaderGone(
-            [process.execPath, runner, path.join(browserPrograms, `${program}.wasm`)], input);
+            [process.execPath, runner, path.join(browserPrograms, `${program}.wasm`)],
+            input,
+        );
         assert.equal(expected.error.toString(), "? System Error:\n? Broken pipe\n? WRITE(UNIT=*,...\n");
         assert.deepEqual(actual.error, expected.error, program);
         assert.equal(actual.status, expected.status, program);
@@ -338,13 +365,15 @@ test("a line of 300 MB gives the allocation report after the greeting", () => {
     const directory = fs.mkdtempSync("/tmp/solver_program_test_");
     try {
         const inputPath = writeLongLineFile(directory, 300);
-        const actual = spawnSync(process.execPath,
-            [runner, path.join(browserPrograms, "planar_solver.wasm")],
-            { stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"] });
+        const actual = spawnSync(process.execPath, [runner, path.join(browserPrograms, "planar_solver.wasm")], {
+            stdio: [fs.openSync(inputPath, "r"), "pipe", "pipe"],
+        });
         const greeting = nativeRun("planar_solver", "").output;
         assert.deepEqual(actual.stdout, greeting);
-        assert.equal(actual.stderr.toString(),
-            "? FORTRAN Runtime Error:\n? Buffer allocation failed\n? READ(UNIT=*,...\n");
+        assert.equal(
+            actual.stderr.toString(),
+            "? FORTRAN Runtime Error:\n? Buffer allocation failed\n? READ(UNIT=*,...\n",
+        );
         assert.equal(actual.status, 255);
     } finally {
         fs.rmSync(directory, { recursive: true });

@@ -1,0 +1,46 @@
+// The linter's settings for the modules of web/. The build copies this file
+// beside the npm packages it installs (cmake/browser_pages.cmake), where its
+// imports are found, and the linter runs from the repository's root:
+//
+//   build-wasm/web_packages/node_modules/.bin/eslint --config build-wasm/web_packages/eslint.config.mjs web
+import js from "@eslint/js";
+import globals from "globals";
+
+export default [
+    {
+        // The picture's modules and tests are linted with the picture's work.
+        ignores: [
+            "web/problem_picture.mjs",
+            "web/picture_geometry.mjs",
+            "web/tests/picture_geometry_unit_test.mjs",
+            "web/tests/problem_picture_page_test.mjs",
+        ],
+    },
+    js.configs.recommended,
+    {
+        files: ["web/**/*.mjs"],
+        languageOptions: { ecmaVersion: 2022, sourceType: "module" },
+        rules: {
+            "no-unused-vars": ["error", { args: "after-used" }],
+            eqeqeq: "error",
+            "no-var": "error",
+            "prefer-const": "error",
+        },
+    },
+    // The modules of the pages and of their worker.
+    {
+        files: ["web/*.mjs"],
+        ignores: ["web/assemble_page.mjs", "web/run_in_node.mjs", "web/eslint.config.mjs"],
+        languageOptions: { globals: { ...globals.browser, ...globals.worker } },
+    },
+    // The scripts run by Node.js, and the tests; the pages' tests hand
+    // functions to the browser, which run there.
+    {
+        files: ["web/assemble_page.mjs", "web/run_in_node.mjs", "web/eslint.config.mjs", "web/tests/*.mjs"],
+        languageOptions: { globals: globals.node },
+    },
+    {
+        files: ["web/tests/*_page_test.mjs", "web/tests/*page_driver.mjs"],
+        languageOptions: { globals: { ...globals.node, ...globals.browser } },
+    },
+];

@@ -1,0 +1,134 @@
+// One run of a program in a Web Worker, off the page's thread, so that the
+// page answers its keys while the program computes. The page posts the
+// compiled program and where its standard input comes from; the worker runs
+// it and posts back what it writes and what it observes, and tells when the
+// program waits for a line.
+//
+// Messages from the page:
+//   {kind: "run", module, file}  module: the program's WebAssembly.Module;
+//                                file: a File read as standard input, or null
+//                                for the lines typed at the terminal
+//   {kind: "input", pieces}      a line completed at the terminal, or what
+//                                Ctrl+D ended, in pieces of bytes (none: the
+//                                end of input)
+// Messages to the page:
+//   {kind: "written", entries, observations}
+//                                what the program wrote, in the order written,
+//                                each entry {stream: "output" or "error", bytes},
+//                                and the events it observed, in their order
+//   {kind: "waiting"}            the program waits for the next line
+//   {kind: "ended", status}      the exit status as the program passed it
+//   {kind: "failed", message}    a fault inside the program
+//
+// The page stops a run by ending the worker.
+import { concatenateBytes } from "./byte_concatenation.mjs";
+import { fileInput } from "./file_input.mjs";
+import { InputQueue } from "./input_queue.mjs";
+import { runProgram } from "./solver_program.mjs";
+
+// What the program wrote is posted at least this often (milliseconds) while
+// it computes, so that the page shows a long solve as it goes, in a few dozen
+// messages a second rather than one for each of its many small writes.
+const postInterval = 50;
+// What it observed goes with them less often during a long computation: the
+// picture draws every iterate anew each time it is given more, which for a
+// path of many thousand iterates holds the page's thread for a while.
+const observationPostInterval = 1000;
+
+const typedInput = new InputQueue();
+let unpostedWrites = []; // {stream, bytes}
+let unpostedObservations = [];
+let lastPost = 0;
+let lastObservationPost = 0;
+
+// Posts what is not posted yet, consecutive writes to one stream as one
+// entry; the observations too, or only when they are due.
+function postWritten({ withObservations = true } = {}) {
+    const observations = withObservations ? unpostedObservations : [];
+    if (unpostedWrites.length === 0 && observations.length === 0) {
+        return;
+    }
+    const runs = [];
+    for (const { stream, bytes } of unpostedWrites) {
+        const previous = runs[runs.length - 1];
+        if (previous?.stream === stream) {
+            previous.pieces.push(bytes);
+        } else {
+            runs.push({ stream, pieces: [bytes] });
+        }
+    }
+    const entries = runs.map(({ stream, pieces }) => ({ stream, bytes: concatenateBytes(pieces) }));
+    const message = { kind: "written", entries, observations };
+    unpostedWrites = [];
+    lastPost = performance.now();
+    if (withObservations) {
+        unpostedObservations = [];
+        lastObservationPost = lastPost;
+    }
+    self.postMessage(
+        message,
+        entries.map((entry) => entry.bytes.buffer),
+    );
+}
+
+function postWhenDue() {
+    const now = performance.now();
+    if (now - lastPost >= postInterval) {
+        postWritten({ withObservations: now - lastObservationPost >= observationPostInterval });
+    }
+}
+
+function keepWritten(stream, bytes) {
+    unpostedWrites.push({ stream, bytes });
+    postWhenDue();
+}
+
+function host(file) {
+    const readFile = file === null ? null : fileInput(file);
+    return {
+        readInput: (capacity) => {
+            if (readFile !== null) {
+                return readFile(capacity);
+            }
+            const bytes = typedInput.read(capacity);
+            if (bytes instanceof Promise) {
+                postWritten();
+                self.postMessage({ kind: "waiting" });
+            }
+            return bytes;
+        },
+        // The bytes are a view of the program's memory: kept as a copy.
+        writeOutput: (bytes) => {
+            keepWritten("output", bytes.slice());
+            return 0;
+        },
+        writeError: (bytes) => {
+            keepWritten("error", bytes.slice());
+        },
+        observe: (event) => {
+            unpostedObservations.push(event);
+            postWhenDue();
+        },
+    };
+}
+
+async function run(module, file) {
+    try {
+        const status = await runProgram(module, host(file));
+        postWritten();
+        self.postMessage({ kind: "ended", status });
+    } catch (fault) {
+        postWritten();
+        self.postMessage({ kind: "failed", message: String(fault), stack: fault?.stack ?? "" });
+    }
+}
+
+self.onmessage = ({ data }) => {
+    if (data.kind === "run") {
+        run(data.module, data.file);
+    } else if (data.kind === "input") {
+        for (const bytes of data.pieces.length === 0 ? [new Uint8Array(0)] : data.pieces) {
+            typedInput.push(bytes);
+        }
+    }
+};

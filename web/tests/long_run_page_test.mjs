@@ -1,0 +1,204 @@
+// Long computations and very long lines on the pages, in headless Chromium
+// and Firefox: the program runs off the page's thread, so that Ctrl+C stops
+// a solve of 100 points at the iteration cap, as it stops the Linux program;
+// a line of 300 MB pasted with Ctrl+V, or read from a file, gives the
+// program's report, and the page goes on. The time each took, the longest
+// the page's thread was held during a solve and the browser's memory are
+// printed; no time is checked.
+//
+//   SOLVER_PAGE_DIRECTORY=build-wasm SOLVER_LINUX_PROGRAM_DIRECTORY=build \
+//     node --test web/tests/long_run_page_test.mjs
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { describe, test } from "node:test";
+import { writeLongLineFile } from "./long_line_file.mjs";
+import {
+    browserForTests,
+    browserNames,
+    ended,
+    errorReport,
+    linuxRun,
+    openPage,
+    pressKeys,
+    putOnClipboard,
+    waitForRead,
+    waitForRun,
+} from "./solver_page_driver.mjs";
+
+// 100 points on a segment of Weber points, started on one end: the
+// iteration creeps along the segment up to its cap of 100000 iterations.
+const pointsAtTheCap = ["100", ...Array(50).fill("4\n7\n5"), ...Array(50).fill("0\n0\n5"), "0", "0", ""]
+    .map((lines) => `${lines}\n`)
+    .join("");
+
+const longLineMegabytes = 300;
+
+// The resident memory of the browser's processes, in MiB.
+function browserMemory(browser) {
+    const children = new Map();
+    for (const entry of fs.readdirSync("/proc")) {
+        if (/^\d+$/.test(entry)) {
+            try {
+                const parent = fs
+                    .readFileSync(`/proc/${entry}/stat`, "latin1")
+                    .replace(/^.*\) /, "")
+                    .split(" ")[1];
+                children.set(parent, [...(children.get(parent) ?? []), entry]);
+            } catch {
+                // a process that ended meanwhile
+            }
+        }
+    }
+    let pages = 0;
+    const pending = [String(browser.process().pid)];
+    while (pending.length > 0) {
+        const pid = pending.pop();
+        try {
+            pages += Number(fs.readFileSync(`/proc/${pid}/statm`, "latin1").split(" ")[1]);
+        } catch {
+            // a process that ended meanwhile
+        }
+        pending.push(...(children.get(pid) ?? []));
+    }
+    return Math.round((pages * 4096) / (1 << 20));
+}
+
+// Chromium's JavaScript heap of the page after a full collection, in MiB;
+// null in Firefox, which offers no such call.
+async function collectedHeap(page, browserName) {
+    if (browserName !== "chromium") {
+        return null;
+    }
+    const session = await page.createCDPSession();
+    await session.send("HeapProfiler.collectGarbage");
+    const { usedSize } = await session.send("Runtime.getHeapUsage");
+    await session.detach();
+    return Math.round(usedSize / (1 << 20));
+}
+
+// What the page held of a pasted text after a full collection, at most (MiB):
+// the page's own modules and widget take a few.
+const heapLeftAfterPaste = 50;
+
+const greeting = () => linuxRun("planar_solver", "").transcript.replace(/\?[^]*$/, "");
+
+for (const browserName of browserNames) {
+    describe(`long runs in ${browserName}`, () => {
+        const launched = browserForTests(browserName);
+
+        test("planar_solver: Ctrl+C stops a solve at the iteration cap, as on Linux", async (t) => {
+            const { page } = await openPage(launched.browser, "planar_solver");
+            const linuxTranscript = linuxRun("planar_solver", pointsAtTheCap).transcript;
+            const lastPrompt = "starting point x,y\r\n";
+            const solveBegins = linuxTranscript.indexOf(lastPrompt) + lastPrompt.length;
+            // All but the start point's y, whose Enter begins the solve; Ctrl+C
+            // follows it at once.
+            await page.evaluate((text) => window.solverPage.terminal.paste(text), pointsAtTheCap.replace(/0\n\n$/, ""));
+            await waitForRead(page, 302);
+            // The page's own times of the key and of the status that shows the end.
+            await page.evaluate(() => {
+                window.stopTimes = {};
+                document.addEventListener(
+                    "keydown",
+                    (event) => {
+                        if (event.ctrlKey && event.code === "KeyC") {
+                            window.stopTimes.key = performance.now();
+                        }
+                    },
+                    { capture: true },
+                );
+                const status = document.getElementById("status");
+                new MutationObserver(() => {
+                    if (status.dataset.state === "ended") {
+                        window.stopTimes.ended ??= performance.now();
+                    }
+                }).observe(status, { attributes: true });
+            });
+            await page.keyboard.type("0");
+            await page.keyboard.press("Enter");
+            await pressKeys(page, "Control+KeyC");
+            const shown = await ended(page);
+            const { key, ended: endShown } = await page.evaluate(() => window.stopTimes);
+            const iterationsShown = Math.max(0, (shown.transcript.length - solveBegins) / " \r\n".length);
+            t.diagnostic(
+                `from the Ctrl+C key to the exit status shown: ${Math.round(endShown - key)} ms, ` +
+                    `after ${iterationsShown} iterations shown`,
+            );
+            assert.equal(shown.status, 130);
+            assert.ok(!shown.transcript.includes("converge"), "the solve ended before Ctrl+C");
+            assert.ok(shown.screen.includes("[exit status 130]"));
+            await page.close();
+        });
+
+        test("planar_solver: the page's thread is free while the program solves", async (t) => {
+            const { page } = await openPage(launched.browser, "planar_solver");
+            await page.evaluate(() => {
+                window.longestPause = 0;
+                let last = performance.now();
+                window.pauseTimer = setInterval(() => {
+                    const now = performance.now();
+                    window.longestPause = Math.max(window.longestPause, now - last);
+                    last = now;
+                }, 5);
+            });
+            const started = performance.now();
+            await page.evaluate((text) => window.solverPage.terminal.paste(text), pointsAtTheCap);
+            const shown = await ended(page);
+            const longestPause = await page.evaluate(() => window.longestPause);
+            t.diagnostic(
+                `the run of 100000 iterations: ${Math.round(performance.now() - started)} ms, ` +
+                    `the page's thread held at most ${Math.round(longestPause)} ms at a time`,
+            );
+            assert.equal(shown.transcript, linuxRun("planar_solver", pointsAtTheCap).transcript);
+            await page.close();
+        });
+
+        test(`planar_solver: a line of ${longLineMegabytes} MB pasted with Ctrl+V gives the allocation report`, async (t) => {
+            const { page } = await openPage(launched.browser, "planar_solver");
+            const memoryBefore = browserMemory(launched.browser);
+            await putOnClipboard(page, { repeated: "7", times: longLineMegabytes << 20, ending: "\n" });
+            const pressed = performance.now();
+            await pressKeys(page, "Control+KeyV");
+            const shown = await ended(page);
+            const elapsed = Math.round(performance.now() - pressed);
+            assert.equal(shown.transcript, greeting() + errorReport("Buffer allocation failed"));
+            assert.equal(shown.status, 255);
+            // The browser's own insertion of the paste was cancelled.
+            assert.equal(await page.$eval(".xterm-helper-textarea", (textarea) => textarea.value.length), 0);
+            const memoryAtTheEnd = browserMemory(launched.browser);
+            const heapAtTheEnd = await collectedHeap(page, browserName);
+            if (heapAtTheEnd !== null) {
+                assert.ok(heapAtTheEnd <= heapLeftAfterPaste, `the page holds ${heapAtTheEnd} MiB after the paste`);
+            }
+            // The page goes on: the next run is a run like the first.
+            await page.keyboard.press("Enter");
+            await waitForRun(page, 2, "running");
+            await pressKeys(page, "Control+KeyD");
+            const next = await ended(page, 2);
+            assert.equal(next.transcript, linuxRun("planar_solver", "").transcript);
+            t.diagnostic(
+                `from Ctrl+V to the report: ${elapsed} ms; the browser's processes: ${memoryBefore} MiB before, ` +
+                    `${memoryAtTheEnd} MiB at the report, ${browserMemory(launched.browser)} MiB after the next run` +
+                    (heapAtTheEnd === null ? "" : `; the page's collected heap at the report: ${heapAtTheEnd} MiB`),
+            );
+            await page.close();
+        });
+
+        test(`planar_solver: a line of ${longLineMegabytes} MB from a file gives the allocation report`, async (t) => {
+            const directory = fs.mkdtempSync(path.join(os.tmpdir(), "solver-pages-long-"));
+            const dataFile = writeLongLineFile(directory, longLineMegabytes);
+            const { page } = await openPage(launched.browser, "planar_solver");
+            page.on("dialog", (dialog) => dialog.accept());
+            const chosen = performance.now();
+            await (await page.$("#data-file")).uploadFile(dataFile);
+            const shown = await ended(page, 2);
+            t.diagnostic(`from the file's choice to the report: ${Math.round(performance.now() - chosen)} ms`);
+            assert.equal(shown.transcript, greeting() + errorReport("Buffer allocation failed"));
+            assert.equal(shown.status, 255);
+            fs.rmSync(directory, { recursive: true });
+            await page.close();
+        });
+    });
+}
