@@ -32,6 +32,10 @@ launcher_exclusions[wine]=SessionFailure.StandardOutputThatCannotBeWritten
 # The test limits the child's address space with a Linux resource limit,
 # under which Wine itself cannot start.
 launcher_exclusions[wine]+=:SessionFailure.ALineLargerThanMemoryGivesTheAllocationReport
+# The test limits the size of the files the child writes with a Linux
+# resource limit, which Windows does not have: under Wine the write past it
+# ends Wine's own process by SIGXFSZ before the program can report it.
+launcher_exclusions[wine]+=:SessionFailure.StandardOutputPastTheFileSizeLimit
 # In a pseudo-terminal Wine's own console drives the terminal: it redraws each
 # line with escape sequences of its own and takes only a carriage return as
 # Enter, where the tests type line feeds.
