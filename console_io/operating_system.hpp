@@ -1,8 +1,8 @@
 // The few services of the operating system that the console layer needs:
 // standard input, standard output and standard error as byte streams, the
 // system's own text for an error code, and the end of the process.
-// One implementation per platform is chosen at build time; nothing else in the
-// code knows which platform it runs on.
+// One implementation per platform is chosen at build time; nothing else in
+// the console layer knows which platform it runs on.
 #pragma once
 
 #include <cstddef>
