@@ -17,6 +17,7 @@
 
 #include "bench/paired_timing.hpp"
 #include "console_io/console_reader.hpp"
+#include "console_io/transfer_capacity.hpp"
 
 namespace {
 
@@ -96,7 +97,7 @@ bool is_separator(char c) {
 // its line feed, split at separators, every value converted by from_chars.
 void convert_lines(std::string_view input) {
     start_reading(input);
-    char chunk[ConsoleReader::chunk_capacity];
+    char chunk[console_io::transfer_capacity];
     std::string line;
     float check_sum = 0.0f;
     while (std::size_t count = read_memory_input(chunk, sizeof chunk)) {
@@ -155,7 +156,7 @@ void read_one_value(std::string_view input) {
 // The least work for a line: the same reads, the bytes gathered up to the line feed.
 void gather_line(std::string_view input) {
     start_reading(input);
-    char chunk[ConsoleReader::chunk_capacity];
+    char chunk[console_io::transfer_capacity];
     std::string line;
     while (std::size_t count = read_memory_input(chunk, sizeof chunk)) {
         const std::string_view bytes(chunk, count);

@@ -18,12 +18,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <span>
 #include <vector>
 
 #include "bench/paired_timing.hpp"
-#include "console_io/single_precision.hpp"
+#include "numeric/single_precision.hpp"
 #include "solver/weiszfeld_solver.hpp"
 
 // Every allocation through operator new is counted, so that a solve can show
@@ -93,7 +94,7 @@ SolveCase slowly_converging_case(std::int32_t point_count) {
 }
 
 float add_stored(float term, float sum) {
-    return console_io::to_single(static_cast<double>(term) + static_cast<double>(sum));
+    return numeric::to_single(static_cast<double>(term) + static_cast<double>(sum));
 }
 
 // A running sum of the terms from `start`: one dependent step per term.
@@ -161,11 +162,11 @@ float critical_path(std::span<const float> terms, std::int64_t iterations) {
         for (std::size_t k = 0; k < dimension; ++k) {
             squared += difference * difference;
         }
-        const float quotient = console_io::to_single(
-            1.0 / std::sqrt(squared + static_cast<double>(solver::tolerance)));
+        const float quotient =
+            numeric::to_single(1.0 / std::sqrt(squared + static_cast<double>(solver::tolerance)));
         const float running_sum = chained_sum(terms, quotient);
         const float share =
-            console_io::to_single(static_cast<double>(quotient) / static_cast<double>(running_sum));
+            numeric::to_single(static_cast<double>(quotient) / static_cast<double>(running_sum));
         carried = coordinate_sums<dimension>(terms, share, check_sum);
     }
     return add_stored(carried, check_sum);
@@ -203,9 +204,11 @@ void solve_against(benchmark::State& state, Floor floor_of) {
     std::int64_t iterations = 0;
     const auto count = [&iterations](std::int32_t, const solver::Point&) { ++iterations; };
     const solver::IterationNotification count_iteration(count);
+    const auto history = std::make_unique_for_overwrite<solver::IterateHistoryStorage>();
 
     const std::size_t allocations_before = allocation_count;
-    benchmark::DoNotOptimize(weiszfeld.solve(problem.table, problem.start, count_iteration));
+    benchmark::DoNotOptimize(
+        weiszfeld.solve(problem.table, problem.start, *history, count_iteration));
     const std::size_t allocations_per_solve = allocation_count - allocations_before;
     const std::int64_t iterations_per_solve = iterations;
 
@@ -216,7 +219,7 @@ void solve_against(benchmark::State& state, Floor floor_of) {
     const auto solves = [&] {
         for (std::int64_t solve = 0; solve < solves_per_sample; ++solve) {
             benchmark::DoNotOptimize(
-                weiszfeld.solve(problem.table, problem.start, count_iteration));
+                weiszfeld.solve(problem.table, problem.start, *history, count_iteration));
         }
     };
     const auto floor = [&] {

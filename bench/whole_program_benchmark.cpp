@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "bench/paired_timing.hpp"
+#include "console_io/transfer_capacity.hpp"
 
 extern char** environ;
 
@@ -140,22 +141,22 @@ RunResult run(const std::vector<std::string>& arguments, std::string_view input,
 }
 
 // What a run writes: its bytes, and the writes they take. The writer delivers
-// each record through its channel of 256 bytes, in one write per 256 bytes or
-// part of them, so every record of up to 256 bytes is one write.
+// each record through its channel, in one write per `transfer_capacity` bytes
+// or part of them, so every record of up to that size is one write.
 struct OutputShape {
     std::size_t bytes = 0;
     std::size_t writes = 0;
 };
 
 OutputShape shape_of(std::string_view output) {
-    constexpr std::size_t channel_capacity = 256;
     constexpr std::string_view record_end = "\r\n";
     OutputShape shape{output.size(), 0};
     while (!output.empty()) {
         const std::size_t end = output.find(record_end);
         const std::size_t length =
             end == std::string_view::npos ? output.size() : end + record_end.size();
-        shape.writes += (length + channel_capacity - 1) / channel_capacity;
+        shape.writes +=
+            (length + console_io::transfer_capacity - 1) / console_io::transfer_capacity;
         output.remove_prefix(length);
     }
     return shape;

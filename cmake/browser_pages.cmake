@@ -27,6 +27,7 @@ add_custom_command(OUTPUT ${web_packages_installed}
 set(page_sources
   web/assemble_page.mjs web/page/solver_page.html web/page/solver_page.css
   web/solver_program.mjs web/terminal_line_discipline.mjs web/problem_picture.mjs
+  web/picture_geometry.mjs web/fixed_field_text.mjs web/page/problem_picture.css
   web/solver_page.mjs)
 list(TRANSFORM page_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 

@@ -9,6 +9,7 @@
 
 #include "console_io/byte_buffer.hpp"
 #include "console_io/operating_system.hpp"
+#include "console_io/transfer_capacity.hpp"
 
 namespace console_io {
 
@@ -17,15 +18,6 @@ class ConsoleReader {
     // Where input bytes come from: reads at most `capacity` bytes into
     // `buffer` and returns the count delivered, 0 at the end of input.
     using InputSource = std::size_t (*)(char* buffer, std::size_t capacity);
-
-    // The layer's transfer size: one read asks standard input for at most 256
-    // bytes, as one write hands standard output at most 256
-    // (`ConsoleWriter::channel_capacity`). A line of any length is assembled
-    // from as many reads as it takes, and bytes of later lines wait in the
-    // chunk, so the size decides how many reads a line takes, never what is
-    // read: a line typed at a console is a read of its own, and every value
-    // the programs ask for fits one.
-    static constexpr std::size_t chunk_capacity = 256;
 
     constexpr explicit ConsoleReader(InputSource source = os::read_standard_input)
         : source_(source) {}
@@ -68,7 +60,7 @@ class ConsoleReader {
     InputSource source_;
 
     // Bytes delivered by standard input and not yet taken into a line.
-    std::array<char, chunk_capacity> chunk{};
+    std::array<char, transfer_capacity> chunk{};
     std::size_t chunk_count = 0;
     std::size_t chunk_pos = 0;
 

@@ -13,6 +13,7 @@
 #include "console_io/byte_buffer.hpp"
 #include "console_io/fixed_field_format.hpp"
 #include "console_io/operating_system.hpp"
+#include "console_io/transfer_capacity.hpp"
 
 namespace console_io {
 
@@ -25,14 +26,6 @@ class ConsoleWriter {
     // Where delivered bytes go: writes them all and returns 0, or returns the
     // operating system's error code of the failed write.
     using OutputSink = std::int32_t (*)(std::string_view bytes);
-
-    // The layer's transfer size: one write hands standard output at most 256
-    // bytes, as one read asks standard input for at most 256
-    // (`ConsoleReader::chunk_capacity`). A longer record goes out in several
-    // writes whose concatenation is the record, so the size decides how many
-    // writes a record takes, never what is written. Every record the programs
-    // write, 65 bytes at the most with its line end, goes out in one write.
-    static constexpr std::size_t channel_capacity = 256;
 
     constexpr explicit ConsoleWriter(OutputSink sink = os::write_standard_output) : sink_(sink) {}
 
@@ -52,21 +45,17 @@ class ConsoleWriter {
         write_fixed(format, std::span<const float>(values.begin(), values.size()));
     }
 
-    // Appends carriage return and line feed and delivers the whole record
-    // through the 256-byte channel, then empties it.
-    void end_record();
-
-    // The record being built, for the item editors.
-    ByteBuffer& record() { return record_; }
-
   private:
+    // Appends carriage return and line feed and delivers the whole record
+    // through the channel, then empties it.
+    void end_record();
     // Writes the channel's pending bytes and empties the channel; a failure
     // ends the program with the sink's error code, nothing written again.
     void write_pending();
 
     OutputSink sink_;
     ByteBuffer record_{StatementKind::output};
-    std::array<char, channel_capacity> channel_{};
+    std::array<char, transfer_capacity> channel_{};
     std::size_t pending_ = 0;
 };
 

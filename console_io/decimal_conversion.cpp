@@ -1,14 +1,16 @@
 #include "console_io/decimal_conversion.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
-#include "console_io/bit_cast.hpp"
-#include "console_io/single_precision.hpp"
+#include "numeric/single_precision.hpp"
 
 namespace console_io {
 namespace {
+
+using numeric::to_single;
 
 constexpr std::size_t generated_digits = 8;
 
@@ -53,7 +55,7 @@ ScaledValue scale_into_one_to_ten(float value) {
 void generate_digits(double scaled, RealDigits& result) {
     constexpr int fraction_bits = 52;
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
-    const std::uint64_t bits = bit_cast<std::uint64_t>(scaled);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(scaled);
     const int power_of_two = static_cast<int>((bits >> fraction_bits) & 0x7ff) - 1023;  // 0 to 3
     const std::uint64_t significand = (bits & fraction_mask) | (fraction_mask + 1);
     std::uint64_t fixed_point = significand << power_of_two;
@@ -290,7 +292,7 @@ float text_to_real(std::string_view text) {
         return negative ? -infinity : infinity;
     }
     if (first == 'N' || first == 'n') {
-        return bit_cast<float>(negative ? 0xFFFFFFFFu : 0x7FFFFFFFu);
+        return std::bit_cast<float>(negative ? 0xFFFFFFFFu : 0x7FFFFFFFu);
     }
     const DigitInteger digit_integer = read_digit_integer(cursor);
     const std::int64_t shift = read_exponent(cursor) + digit_integer.shift;
@@ -313,7 +315,7 @@ float text_to_real(std::string_view text) {
     // predictable; the result so far is never negative and never a NaN, so
     // setting the bit is the negation.
     const std::uint64_t sign_bit = std::uint64_t{negative} << 63;
-    result = bit_cast<double>(bit_cast<std::uint64_t>(result) | sign_bit);
+    result = std::bit_cast<double>(std::bit_cast<std::uint64_t>(result) | sign_bit);
     return to_single(result);
 }
 

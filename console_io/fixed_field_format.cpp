@@ -1,6 +1,5 @@
 #include "console_io/fixed_field_format.hpp"
 
-#include <array>
 #include <cmath>
 
 #include "console_io/decimal_conversion.hpp"
@@ -24,15 +23,6 @@ void append_digit_range(ByteBuffer& record, const RealDigits& digits, std::int32
         record.append(index < digits.digits.size() ? digits.digits[index] : '0');
     }
 }
-
-constexpr std::array<FormatElement, 3> planar_elements = {
-    FixedField{12, 8},
-    LiteralText{","},
-    FixedField{12, 8},
-};
-constexpr std::array<FormatElement, 5> spatial_elements = {
-    FixedField{12, 8}, LiteralText{","}, FixedField{12, 8}, LiteralText{","}, FixedField{12, 8},
-};
 
 }  // namespace
 
@@ -83,37 +73,5 @@ void append_fixed_field(ByteBuffer& record, float value, FixedField field) {
         append_digit_range(record, digits, x + 1, x + d);
     }
 }
-
-void FixedFieldFormat::append_text(ByteBuffer& text) const {
-    text.append('(');
-    bool first = true;
-    for (const FormatElement& element : elements_) {
-        if (!first) {
-            text.append(',');
-        }
-        first = false;
-        if (const auto* field = std::get_if<FixedField>(&element)) {
-            text.append('f');
-            text.append(integer_to_text(field->width, 1).view());
-            text.append('.');
-            text.append(integer_to_text(field->decimals, 1).view());
-        } else if (const auto* literal = std::get_if<LiteralText>(&element)) {
-            // Between apostrophes; an apostrophe of the text is doubled so
-            // that the written form stays unambiguous.
-            text.append('\'');
-            for (const char byte : literal->bytes) {
-                if (byte == '\'') {
-                    text.append('\'');
-                }
-                text.append(byte);
-            }
-            text.append('\'');
-        }
-    }
-    text.append(')');
-}
-
-constinit const FixedFieldFormat planar_solution_format{planar_elements};
-constinit const FixedFieldFormat spatial_solution_format{spatial_elements};
 
 }  // namespace console_io

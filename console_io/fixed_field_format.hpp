@@ -34,11 +34,6 @@ class FixedFieldFormat {
 
     std::span<const FormatElement> elements() const { return elements_; }
 
-    // Appends the written form to `text`: "(", the elements separated by
-    // commas, ")", a field as f<width>.<decimals> and a literal between
-    // apostrophes.
-    void append_text(ByteBuffer& text) const;
-
   private:
     std::span<const FormatElement> elements_;
 };
@@ -46,9 +41,5 @@ class FixedFieldFormat {
 // Appends the field of `value` laid out by `field`: always exactly
 // `field.width` characters.
 void append_fixed_field(ByteBuffer& record, float value, FixedField field);
-
-// "(f12.8,',',f12.8)" and "(f12.8,',',f12.8,',',f12.8)".
-extern const FixedFieldFormat planar_solution_format;
-extern const FixedFieldFormat spatial_solution_format;
 
 }  // namespace console_io

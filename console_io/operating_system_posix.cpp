@@ -11,23 +11,25 @@
 namespace console_io::os {
 namespace {
 
-// Whether SIGPIPE is ignored yet. The programs run one thread, so a plain
-// flag is enough.
-constinit bool broken_pipe_signal_ignored = false;
+// Whether SIGPIPE and SIGXFSZ are ignored yet. The programs run one thread,
+// so a plain flag is enough.
+constinit bool write_signals_ignored = false;
 
-// A write to a pipe whose reader has gone must fail with EPIPE like any other
-// write, so that it is reported; by default the process would be killed by
-// SIGPIPE before it could say anything. Done before the first write.
-void ignore_broken_pipe_signal() {
-    if (!broken_pipe_signal_ignored) {
+// A write to a pipe whose reader has gone must fail with EPIPE, and a write
+// past the file-size limit with EFBIG, like any other write, so that it is
+// reported; by default the process would be killed by SIGPIPE or SIGXFSZ
+// before it could say anything. Done before the first write.
+void ignore_write_signals() {
+    if (!write_signals_ignored) {
         std::signal(SIGPIPE, SIG_IGN);
-        broken_pipe_signal_ignored = true;
+        std::signal(SIGXFSZ, SIG_IGN);
+        write_signals_ignored = true;
     }
 }
 
 // Writes all bytes to `descriptor`. Returns 0 or the errno of the failure.
 std::int32_t write_all(int descriptor, std::string_view bytes) {
-    ignore_broken_pipe_signal();
+    ignore_write_signals();
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
         if (written < 0) {

@@ -43,8 +43,9 @@ host_exit_process(std::int32_t status);
 constexpr std::size_t suspended_read_capacity = 16 * 1024;
 alignas(8) unsigned char suspended_read_storage[suspended_read_capacity];
 
-// A host writes and reads with 32-bit counts; the layer's transfers are 256
-// bytes, but a report or a long record is handed on in pieces of this size.
+// A host writes and reads with 32-bit counts; the reader and the writer move
+// at most `transfer_capacity` bytes at a time (console_io/transfer_capacity.hpp),
+// but a report or a long record is handed on in pieces of this size.
 constexpr std::size_t largest_transfer = std::size_t{1} << 30;
 
 std::int32_t transfer_size(std::size_t size) {

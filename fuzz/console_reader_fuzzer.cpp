@@ -30,12 +30,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "console_io/console_reader.hpp"
 #include "console_io/decimal_conversion.hpp"
+#include "console_io/transfer_capacity.hpp"
 #include "fuzz/fake_operating_system.hpp"
 
 namespace {
@@ -297,7 +299,7 @@ Outcome run_reader(ConsoleReader& reader, Shape shape) {
     for (std::size_t i = 0; i < 3; ++i) {
         reals[i] = std::bit_cast<float>(real_sentinels[i]);
     }
-    try {
+    const auto statement = [&] {
         reader.begin_statement();
         if (shape == Shape::one_integer) {
             reader.read_integer(integer);
@@ -307,8 +309,9 @@ Outcome run_reader(ConsoleReader& reader, Shape shape) {
             }
         }
         reader.end_statement();
-    } catch (const fuzz::ProcessExit& exit) {
-        FUZZ_CHECK(exit.status == -1, "the reader ended the process with a status other than -1");
+    };
+    if (const std::optional<std::int32_t> status = fuzz::run_until_process_end(statement)) {
+        FUZZ_CHECK(*status == -1, "the reader ended the process with a status other than -1");
         outcome.failure = -1;
     }
     // The targets as the reader left them, also after a failure: values stored
@@ -418,7 +421,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   std::to_string(consumed));
         } else {
             FUZZ_CHECK(
-                delivered >= consumed && delivered - consumed < ConsoleReader::chunk_capacity,
+                delivered >= consumed && delivered - consumed < console_io::transfer_capacity,
                 detail());
         }
         // Whole lines: the statement ends just after a line feed, and one

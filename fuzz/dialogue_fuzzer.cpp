@@ -6,8 +6,7 @@
 // program: `planar_solver < finding`.
 //
 // Properties:
-// - the dialogue ends through exit_process, exactly once, with status 0 or -1,
-//   and through nothing else (no other exception escapes);
+// - the dialogue ends through exit_process, exactly once, with status 0 or -1;
 // - on -1 standard error holds a well-formed report of an input statement
 //   ("? " lines: header, the message of 10013 or 10016, "READ(UNIT=*,..."),
 //   on 0 nothing, and the last record is " Press enter to exit the program.";
@@ -23,7 +22,7 @@
 //   when it claims convergence, and the closing prompt.
 #include <charconv>
 #include <cstdint>
-#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -215,18 +214,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     fuzz::reset_fake_operating_system(input);
-    std::int32_t status = 1;
-    try {
-        console_io::ConsoleWriter writer;  // the fake standard output
-        console_io::ConsoleReader reader;  // the fake standard input
-        solver::run_dialogue(script, writer, reader);
-    } catch (const fuzz::ProcessExit& exit) {
-        status = exit.status;
-    } catch (const std::exception& e) {
-        fuzz::property_failed("an exception escaped the dialogue", e.what());
-    }
+    console_io::ConsoleWriter writer;  // the fake standard output
+    console_io::ConsoleReader reader;  // the fake standard input
+    const auto dialogue = [&] { solver::run_dialogue(script, writer, reader); };
+    const std::optional<std::int32_t> exit_status = fuzz::run_until_process_end(dialogue);
     const fuzz::FakeOperatingSystem& os = fuzz::fake_operating_system();
-    FUZZ_CHECK(os.exits == 1, "the dialogue ended other than through exit_process");
+    FUZZ_CHECK(exit_status.has_value() && os.exits == 1,
+               "the dialogue ended other than through exit_process");
+    const std::int32_t status = *exit_status;
     FUZZ_CHECK(status == 0 || status == -1, "exit status " + std::to_string(status));
     if (status == 0) {
         FUZZ_CHECK(os.standard_error.empty(), os.standard_error);

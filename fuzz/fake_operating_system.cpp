@@ -3,6 +3,7 @@
 #include "fuzz/fake_operating_system.hpp"
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,25 @@ namespace {
 
 FakeOperatingSystem state;
 
+// Where `exit_process` returns to: the run in progress, if any.
+std::jmp_buf* process_end = nullptr;
+
 }  // namespace
+
+std::optional<std::int32_t> run_until_process_end(ProcessBody body, const void* context) {
+    FUZZ_CHECK(process_end == nullptr, "a run within a run");
+    // No local of this function changes between setjmp and the jump back, so
+    // each still holds its value after it.
+    std::jmp_buf end;
+    process_end = &end;
+    if (setjmp(end) != 0) {
+        process_end = nullptr;
+        return state.exit_status;
+    }
+    body(context);
+    process_end = nullptr;
+    return std::nullopt;
+}
 
 void reset_fake_operating_system(std::string_view input, std::string_view read_sizes) {
     state.input = input;
@@ -26,6 +45,7 @@ void reset_fake_operating_system(std::string_view input, std::string_view read_s
     state.standard_error.clear();
     state.standard_error_writes = 0;
     state.exits = 0;
+    state.exit_status = 0;
 }
 
 const FakeOperatingSystem& fake_operating_system() {
@@ -132,7 +152,9 @@ std::string_view system_error_text(std::int32_t code) {
 
 void exit_process(std::int32_t status) {
     ++fuzz::state.exits;
-    throw fuzz::ProcessExit{status};
+    fuzz::state.exit_status = status;
+    FUZZ_CHECK(fuzz::process_end != nullptr, "the process ended outside a run");
+    std::longjmp(*fuzz::process_end, 1);
 }
 
 }  // namespace console_io::os

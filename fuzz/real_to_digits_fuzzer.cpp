@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,10 @@
 #include "console_io/console_writer.hpp"
 #include "console_io/decimal_conversion.hpp"
 #include "console_io/fixed_field_format.hpp"
+#include "console_io/transfer_capacity.hpp"
 #include "fuzz/fake_operating_system.hpp"
 #include "fuzz/power_of_ten_model.hpp"
+#include "solver/solution_formats.hpp"
 
 namespace {
 
@@ -390,7 +393,7 @@ void check_real_field(float v) {
 
 std::string sink_output;
 std::int32_t collecting_sink(std::string_view bytes) {
-    FUZZ_CHECK(bytes.size() <= console_io::ConsoleWriter::channel_capacity);
+    FUZZ_CHECK(bytes.size() <= console_io::transfer_capacity);
     sink_output.append(bytes);
     return 0;
 }
@@ -406,7 +409,7 @@ void check_records(float first, float second) {
                sink_output);
 
     sink_output.clear();
-    writer.write_fixed(console_io::planar_solution_format, {first, second});
+    writer.write_fixed(solver::planar_solution_format, {first, second});
     FUZZ_CHECK(
         sink_output.size() == 27 && sink_output.substr(25) == "\r\n" && sink_output[12] == ',',
         sink_output);
@@ -415,7 +418,7 @@ void check_records(float first, float second) {
                sink_output);
 
     sink_output.clear();
-    writer.write_fixed(console_io::spatial_solution_format, {second, first, second});
+    writer.write_fixed(solver::spatial_solution_format, {second, first, second});
     FUZZ_CHECK(sink_output.size() == 40 && sink_output.substr(38) == "\r\n" &&
                    sink_output[12] == ',' && sink_output[25] == ',',
                sink_output);
@@ -426,7 +429,7 @@ void check_records(float first, float second) {
 std::size_t sink_writes = 0;
 std::size_t failing_write = 0;
 std::int32_t failing_sink(std::string_view bytes) {
-    FUZZ_CHECK(!bytes.empty() && bytes.size() <= console_io::ConsoleWriter::channel_capacity);
+    FUZZ_CHECK(!bytes.empty() && bytes.size() <= console_io::transfer_capacity);
     if (++sink_writes == failing_write) {
         return 32;
     }
@@ -449,27 +452,28 @@ void check_long_record(std::size_t length, std::size_t failing) {
     }
     const std::string record = " " + text + "\r\n";
     const std::size_t writes_needed = (record.size() + 255) / 256;
-    try {
-        writer.write_record({std::string_view(text)});
+    const auto statement = [&] { writer.write_record({std::string_view(text)}); };
+    const std::optional<std::int32_t> exit_status = fuzz::run_until_process_end(statement);
+    if (!exit_status) {
         FUZZ_CHECK(failing == 0 || failing > writes_needed, "a failed write went unreported");
         FUZZ_CHECK(sink_output == record && sink_writes == writes_needed,
                    "the long record arrived otherwise");
-    } catch (const fuzz::ProcessExit& exit) {
-        FUZZ_CHECK(exit.status == -1 && failing >= 1 && failing <= writes_needed);
-        FUZZ_CHECK(sink_writes == failing, "writes after the failed one");
-        FUZZ_CHECK(sink_output == record.substr(0, 256 * (failing - 1)),
-                   "the record was not cut at the failure");
-        std::string_view message;
-        FUZZ_CHECK(fuzz::is_well_formed_report(fuzz::fake_operating_system().standard_error,
-                                               "WRITE", message) &&
-                       message == "Fake system error 32",
-                   fuzz::fake_operating_system().standard_error);
-        // The writer is usable again: the failed record is gone.
-        failing_write = 0;
-        sink_output.clear();
-        writer.write_record({});
-        FUZZ_CHECK(sink_output == " \r\n", sink_output);
+        return;
     }
+    FUZZ_CHECK(*exit_status == -1 && failing >= 1 && failing <= writes_needed);
+    FUZZ_CHECK(sink_writes == failing, "writes after the failed one");
+    FUZZ_CHECK(sink_output == record.substr(0, 256 * (failing - 1)),
+               "the record was not cut at the failure");
+    std::string_view message;
+    FUZZ_CHECK(fuzz::is_well_formed_report(fuzz::fake_operating_system().standard_error, "WRITE",
+                                           message) &&
+                   message == "Fake system error 32",
+               fuzz::fake_operating_system().standard_error);
+    // The writer is usable again: the failed record is gone.
+    failing_write = 0;
+    sink_output.clear();
+    writer.write_record({});
+    FUZZ_CHECK(sink_output == " \r\n", sink_output);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "solver/cycle_classification.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include "console_io/bit_cast.hpp"
 
 namespace solver {
 namespace {
@@ -40,8 +39,8 @@ bool coordinate_settled(std::span<const Point> cycle, std::span<const DemandPoin
     float size = 0.0f;
     for (const Point& point : cycle) {
         const float value = point[k];
-        all_same = all_same && console_io::bit_cast<std::uint32_t>(value) ==
-                                   console_io::bit_cast<std::uint32_t>(first);
+        all_same =
+            all_same && std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(first);
         has_nan = has_nan || std::isnan(value);
         smallest = std::min(smallest, value);
         largest = std::max(largest, value);

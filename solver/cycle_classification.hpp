@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <span>
 
-#include "solver/weiszfeld_solver.hpp"
+#include "solver/problem.hpp"
+#include "solver/solve_result.hpp"
 
 namespace solver {
 

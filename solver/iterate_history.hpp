@@ -4,15 +4,15 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <span>
 
-#include "console_io/bit_cast.hpp"
-#include "solver/weiszfeld_solver.hpp"
+#include "solver/iterate_history_storage.hpp"
+#include "solver/problem.hpp"
 
 namespace solver {
 
@@ -27,26 +27,10 @@ inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
     constexpr std::uint64_t multiplier = 0x9E37'79B9'7F4A'7C15;
     std::uint64_t hash = 0;
     for (std::size_t k = 0; k < dimension; ++k) {
-        hash = (hash ^ console_io::bit_cast<std::uint32_t>(point[k])) * multiplier;
+        hash = (hash ^ std::bit_cast<std::uint32_t>(point[k])) * multiplier;
     }
     return hash;
 }
-
-// The storage of one solve's history: one point per iteration for the
-// longest solve, and an index whose full size keeps at least half of its
-// slots empty then. It is fixed and needs no initial contents, so the solver
-// keeps one in static storage (solver/weiszfeld_solver.cpp): a solve never
-// asks for memory that could be refused, and the pages of the 2.2 MB are
-// touched only as far as a solve goes.
-struct IterateHistoryStorage {
-    static constexpr std::size_t capacity =
-        static_cast<std::size_t>(WeiszfeldSolver::max_iterations);
-    static constexpr int max_slot_bits = 18;
-    static_assert((std::size_t{1} << max_slot_bits) >= 2 * capacity);
-
-    std::array<Point, capacity> points;
-    std::array<std::uint32_t, std::size_t{1} << max_slot_bits> slots;
-};
 
 // The points are kept in order, and an open-addressing index with linear
 // probing maps their bits to their positions. The index uses a part of its
@@ -100,7 +84,7 @@ class IterateHistory {
   private:
     static constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
 
-    static std::uint32_t bits_of(float value) { return console_io::bit_cast<std::uint32_t>(value); }
+    static std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
 
     bool same_bits(const Point& left, const Point& right) const {
         for (std::size_t k = 0; k < dimension_; ++k) {

@@ -3,12 +3,12 @@
 
 namespace solver::observation {
 
-void demand_point_stored(std::int32_t, float, float, float, float) {}
+void demand_point_stored(std::int32_t, const DemandPoint&, Dimension) {}
 
-void start_point_stored(float, float, float) {}
+void start_point_stored(const Point&, Dimension) {}
 
-void iteration_started(std::int32_t, float, float, float) {}
+void iteration_started(std::int32_t, const Point&, Dimension) {}
 
-void solve_ended(std::int32_t, std::int32_t, std::int32_t, float, float, float) {}
+void solve_ended(const SolveResult&, Dimension) {}
 
 }  // namespace solver::observation

@@ -6,8 +6,12 @@
 #include "console_io/console_reader.hpp"
 #include "console_io/console_writer.hpp"
 #include "console_io/run_error.hpp"
-#include "console_io/single_precision.hpp"
+#include "numeric/single_precision.hpp"
+#include "solver/iterate_history_storage.hpp"
+#include "solver/problem.hpp"
 #include "solver/problem_observation.hpp"
+#include "solver/solution_formats.hpp"
+#include "solver/solve_result.hpp"
 #include "solver/weiszfeld_solver.hpp"
 
 namespace solver {
@@ -25,7 +29,7 @@ const DialogueScript planar_dialogue = {
     .start_point_in_one_statement = false,
     .empty_record_per_iteration = true,
     .solution_heading = "Solution x,y coordinates are:",
-    .solution_format = &console_io::planar_solution_format,
+    .solution_format = &planar_solution_format,
     .accuracy_text = "This solution is accurate to",
 };
 
@@ -43,25 +47,17 @@ const DialogueScript spatial_dialogue = {
     .start_point_in_one_statement = true,
     .empty_record_per_iteration = false,
     .solution_heading = "Solution x,y,z coordinates are",
-    .solution_format = &console_io::spatial_solution_format,
+    .solution_format = &spatial_solution_format,
     .accuracy_text = "This solution is accurate to ",
 };
 
 namespace {
 
-// The observer is told how a solve ended by these values.
-static_assert(static_cast<int>(SolveEnding::converged) == 0 &&
-              static_cast<int>(SolveEnding::settled_cycle) == 1 &&
-              static_cast<int>(SolveEnding::unsettled_cycle) == 2 &&
-              static_cast<int>(SolveEnding::iteration_cap) == 3);
-
 using console_io::ConsoleReader;
 using console_io::ConsoleWriter;
 
-// The table holds this many points; a larger count is asked for again.
-constexpr std::int32_t most_points = demand_table_capacity;
 // The greeting and the refusal of a larger count say "100" in their text.
-static_assert(most_points == 100, "the prompts name the capacity of the demand table");
+static_assert(demand_table_capacity == 100, "the prompts name the capacity of the demand table");
 
 // The accuracy the report claims in each direction once the iterate has
 // settled: ten times the tolerance that ends the iteration, a decimal order
@@ -118,7 +114,7 @@ std::int32_t read_point_count(Console& console) {
     for (;;) {
         console.write_text("Enter the number of demand points to be analyzed.");
         console.read_one_integer(count);
-        if (count <= most_points) {
+        if (count <= demand_table_capacity) {
             return count;
         }
         console.write_text("At most 100 demand points can be analyzed.");
@@ -134,8 +130,7 @@ void read_demand_point(Console& console, const DialogueScript& script, std::int3
     }
     console.writer.write_record({script.weight_prompt, number, script.prompt_end});
     console.read_one_real(point.weight);
-    observation::demand_point_stored(number, point.coordinates[0], point.coordinates[1],
-                                     point.coordinates[2], point.weight);
+    observation::demand_point_stored(number, point, script.dimension);
     if (script.empty_record_after_each_point) {
         console.write_empty_record();
     }
@@ -168,7 +163,7 @@ Point read_start_point(Console& console, const DialogueScript& script) {
             console.read_one_real(start[k]);
         }
     }
-    observation::start_point_stored(start[0], start[1], start[2]);
+    observation::start_point_stored(start, script.dimension);
     return start;
 }
 
@@ -186,7 +181,7 @@ void write_report(Console& console, const DialogueScript& script, const SolveRes
         std::span<const float>(result.point.data(), coordinate_count(script.dimension)));
     if (settled) {
         const float accuracy =
-            console_io::to_single(accuracy_in_tolerances * static_cast<double>(tolerance));
+            numeric::to_single(accuracy_in_tolerances * static_cast<double>(tolerance));
         console.writer.write_record({script.accuracy_text, accuracy, "in each direction."});
     }
 }
@@ -200,16 +195,20 @@ void run_dialogue(const DialogueScript& script, ConsoleWriter& writer, ConsoleRe
     const Point start = read_start_point(console, script);
 
     const auto on_iteration = [&console, &script](std::int32_t iteration, const Point& from) {
-        observation::iteration_started(iteration, from[0], from[1], from[2]);
+        observation::iteration_started(iteration, from, script.dimension);
         if (script.empty_record_per_iteration) {
             console.write_empty_record();
         }
     };
+    // The solve's earlier iterates, 2.2 MB. Static storage, zero when the
+    // program starts, so that the solve needs no memory that could be refused:
+    // the iteration has no error to report. One solve runs at a time, so the
+    // one storage serves every solve of the process.
+    static constinit IterateHistoryStorage history{};
     const SolveResult result =
-        WeiszfeldSolver(script.dimension).solve(table, start, IterationNotification(on_iteration));
-    observation::solve_ended(result.iteration_count, static_cast<std::int32_t>(result.ending),
-                             result.cycle_length, result.point[0], result.point[1],
-                             result.point[2]);
+        WeiszfeldSolver(script.dimension)
+            .solve(table, start, history, IterationNotification(on_iteration));
+    observation::solve_ended(result, script.dimension);
 
     write_report(console, script, result);
     console.write_text("Press enter to exit the program.");

@@ -9,7 +9,7 @@
 #include "console_io/console_reader.hpp"
 #include "console_io/console_writer.hpp"
 #include "console_io/fixed_field_format.hpp"
-#include "solver/weiszfeld_solver.hpp"
+#include "solver/problem.hpp"
 
 namespace solver {
 

@@ -5,7 +5,7 @@
 //    its smoothed distance from the current iterate, the sum of those
 //    quotients, each point's share of the sum, and the mean of the points
 //    weighted by their shares, every named quantity stored as a single
-//    (solver/storing_as_single.hpp);
+//    (numeric/storing_as_single.hpp);
 // 3. stops when no coordinate moved by more than the tolerance;
 // 4. else looks the next iterate up among the earlier ones
 //    (solver/iterate_history.hpp): an exact repeat ends the solve as a cycle,
@@ -21,20 +21,26 @@
 #include <optional>
 #include <span>
 
-#include "console_io/single_precision.hpp"
+#include "numeric/nan_propagating_arithmetic.hpp"
+#include "numeric/single_precision.hpp"
+#include "numeric/storing_as_single.hpp"
 #include "solver/cycle_classification.hpp"
 #include "solver/iterate_history.hpp"
-#include "solver/nan_propagating_arithmetic.hpp"
-#include "solver/storing_as_single.hpp"
 
 namespace solver {
 namespace {
 
-using console_io::to_double;
-using console_io::to_single;
-using nan_propagating::subtract;
-
-constexpr auto point_capacity = static_cast<std::size_t>(demand_table_capacity);
+using numeric::both_within;
+using numeric::DoublePair;
+using numeric::HardwareOperations;
+using numeric::largest_single;
+using numeric::load_pair;
+using numeric::rounded_to_singles;
+using numeric::store_pair;
+using numeric::stored;
+using numeric::to_double;
+using numeric::to_single;
+using numeric::nan_propagating::subtract;
 
 // The points that take part: none for a count of zero or less, and never more
 // than the table holds.
@@ -49,8 +55,8 @@ std::span<const DemandPoint> used_points(const DemandTable& table) {
 // pair. The entry after the last point is zero, the second half of the last
 // pair when the count is odd.
 struct WidePoints {
-    std::array<std::array<double, point_capacity + 1>, max_dimension> coordinates;
-    std::array<double, point_capacity + 1> weights;
+    std::array<std::array<double, demand_table_capacity + 1>, max_dimension> coordinates;
+    std::array<double, demand_table_capacity + 1> weights;
     std::size_t count;
 };
 
@@ -95,8 +101,8 @@ double defined_quotient(const WidePoints& points, std::size_t i,
     for (std::size_t k = 0; k < dimension; ++k) {
         coordinates[k] = points.coordinates[k][i];
     }
-    return weight_over_distance(nan_propagating::DefinedNanOperations{}, current, coordinates,
-                                points.weights[i]);
+    return weight_over_distance(numeric::nan_propagating::DefinedNanOperations{}, current,
+                                coordinates, points.weights[i]);
 }
 
 // The stored quotients of points i and i + 1, computed by the hardware as a
@@ -139,7 +145,7 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
         current[k] = to_double(current_point[k]);
     }
 
-    std::array<double, point_capacity + 1> quotients;
+    std::array<double, demand_table_capacity + 1> quotients;
     double sum = 0.0;
     const auto add_to_sum = [&](double quotient) {
         sum = stored([&](const auto& operations) { return operations.add(quotient, sum); });
@@ -190,14 +196,10 @@ bool moved_beyond_tolerance(const Point& current, const Point& next, std::size_t
     return false;
 }
 
-// The history of the solve in progress. Static storage, zero when the
-// program starts, so that a solve needs no memory that could be refused: the
-// iteration has no error to report.
-constinit IterateHistoryStorage history_storage{};
-
 }  // namespace
 
 SolveResult WeiszfeldSolver::solve(const DemandTable& table, const Point& start,
+                                   IterateHistoryStorage& history_storage,
                                    IterationNotification on_iteration) const {
     const std::span<const DemandPoint> points = used_points(table);
     const std::size_t dimension = coordinate_count(dimension_);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console_io/transfer_capacity.hpp"
+
 namespace console_io {
 namespace {
 
@@ -27,7 +29,7 @@ namespace {
 // read delivers, and how much the reader has taken so far.
 struct ScriptedInput {
     std::string bytes;
-    std::size_t read_size = ConsoleReader::chunk_capacity;
+    std::size_t read_size = transfer_capacity;
     std::size_t delivered = 0;
     std::size_t reads = 0;
     // Called by a read that finds nothing left; when it returns, the read
@@ -49,7 +51,7 @@ std::size_t scripted_read(char* buffer, std::size_t capacity) {
     return count;
 }
 
-void script_input(std::string bytes, std::size_t read_size = ConsoleReader::chunk_capacity) {
+void script_input(std::string bytes, std::size_t read_size = transfer_capacity) {
     input = ScriptedInput{std::move(bytes), read_size};
 }
 
@@ -101,7 +103,7 @@ std::uint32_t bits_of(float value) {
 
 // Every input is read one byte per read (each line split across reads), a few
 // bytes per read, and in whole chunks (several lines in one read).
-constexpr std::size_t read_sizes[] = {1, 7, ConsoleReader::chunk_capacity};
+constexpr std::size_t read_sizes[] = {1, 7, transfer_capacity};
 
 // Runs `statement` on `lines` followed by the line [99], once for each read
 // size, and checks that the next statement starts on that line: the statement
@@ -323,10 +325,6 @@ TEST(ConsoleReaderLines, NothingCarriesOverToTheNextStatement) {
     ConsoleReader second_reader(scripted_read);
     EXPECT_EQ(three_real_statement(second_reader), (Reals3{1, 1, 1}));
     EXPECT_EQ(integer_statement(second_reader), 7);
-}
-
-TEST(ConsoleReaderLines, TheProcessReaderIsOneInstance) {
-    EXPECT_EQ(&standard_console_reader(), &standard_console_reader());
 }
 
 // The exact report of a failed input statement, as a pattern over standard error.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -200,7 +201,6 @@ TEST_F(ConsoleWriterTest, DeliversEachRecordBeforeTheStatementReturns) {
     writer_.write_record({});
     EXPECT_EQ(Captured::bytes, " first\r\n second  2\r\n \r\n");
     EXPECT_EQ(Captured::write_sizes, (std::vector<std::size_t>{8, 12, 3}));
-    EXPECT_EQ(writer_.record().length(), 0u);
 }
 
 // The record with the text of `length` bytes: blank, text, CR LF.
@@ -232,13 +232,13 @@ TEST_F(ConsoleWriterTest, ARecordLongerThanTheChannelArrivesWholeAndInOrderInWri
         std::size_t total = 0;
         for (const std::size_t size : Captured::write_sizes) {
             EXPECT_GE(size, 1u);
-            EXPECT_LE(size, ConsoleWriter::channel_capacity);
+            EXPECT_LE(size, 256u);
             total += size;
         }
         EXPECT_EQ(total, c.record_length);
         // Every write but the last is a full channel.
         for (std::size_t i = 0; i + 1 < Captured::write_sizes.size(); ++i) {
-            EXPECT_EQ(Captured::write_sizes[i], ConsoleWriter::channel_capacity);
+            EXPECT_EQ(Captured::write_sizes[i], 256u);
         }
     }
 }
@@ -255,33 +255,8 @@ TEST_F(ConsoleWriterTest, ALongRecordOfNumbersKeepsItsOrder) {
     EXPECT_GT(Captured::write_sizes.size(), 1u);
 }
 
-TEST_F(ConsoleWriterTest,
-       TheRecordBufferStartsWith1024BytesGrowsInStepsOf8192AndIsEmptyBetweenStatements) {
-    writer_.write_record({std::string_view("short")});
-    EXPECT_EQ(writer_.record().length(), 0u);
-    EXPECT_EQ(writer_.record().capacity(), ByteBuffer::initial_capacity);
-    const std::string text = text_of_length(2000);
-    writer_.write_record({std::string_view(text)});
-    EXPECT_EQ(writer_.record().length(), 0u);
-    EXPECT_EQ(writer_.record().capacity(), ByteBuffer::initial_capacity + ByteBuffer::growth_step);
-    writer_.write_record({});  // it never shrinks
-    EXPECT_EQ(writer_.record().capacity(), ByteBuffer::initial_capacity + ByteBuffer::growth_step);
-}
-
-TEST_F(ConsoleWriterTest, EndRecordDeliversWhatTheItemEditorsAppended) {
-    append_integer_field(writer_.record(), -3);
-    append_real_field(writer_.record(), 0.05f);
-    writer_.record().append(",x");
-    writer_.end_record();
-    EXPECT_EQ(Captured::bytes, " -3  5.000000E-02,x\r\n");
-    EXPECT_EQ(writer_.record().length(), 0u);
-    writer_.end_record();  // an empty record is just its end
-    EXPECT_EQ(Captured::bytes, " -3  5.000000E-02,x\r\n\r\n");
-}
-
-TEST(ConsoleWriter, TheStandardWriterIsOneObjectWritingToStandardOutput) {
+TEST(ConsoleWriter, TheStandardWriterWritesToStandardOutput) {
     ConsoleWriter& writer = standard_console_writer();
-    EXPECT_EQ(&writer, &standard_console_writer());
     ::testing::internal::CaptureStdout();
     writer.write_record({std::string_view("to standard output"), std::int32_t{-1}});
     writer.write_record({});
@@ -318,10 +293,11 @@ TEST(ConsoleWriterDeathTest, AFailingWriteGivesTheSystemErrorReportAndStatus255)
 
 TEST(ConsoleWriterDeathTest, AFailingWriteOfAFixedFieldRecordIsReportedAsAWrite) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static constexpr std::array<FormatElement, 1> one_field = {FixedField{12, 8}};
     EXPECT_EXIT(
         {
             ConsoleWriter writer(failing_sink);
-            writer.write_fixed(planar_solution_format, {1.5f, -0.25f});
+            writer.write_fixed(FixedFieldFormat{one_field}, {1.5f});
         },
         ::testing::ExitedWithCode(255), ::testing::Eq(system_error_report(EPIPE)));
 }

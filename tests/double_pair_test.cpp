@@ -1,4 +1,4 @@
-#include "solver/double_pair.hpp"
+#include "numeric/double_pair.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace solver {
+namespace numeric {
 namespace {
 
 double with_bits(std::uint64_t bits) {
@@ -65,7 +65,7 @@ std::array<std::uint64_t, 2> lane_bits(const Lanes& lanes) {
 
 // The lanes of an arithmetic result, as the iteration reads them: the bits of
 // a number, and "NaN" for any NaN. The iteration never keeps a NaN that the
-// hardware makes (solver/storing_as_single.hpp evaluates the expression again
+// hardware makes (numeric/storing_as_single.hpp evaluates the expression again
 // with the defined NaNs), and which operand's NaN the hardware passes on is
 // the compiler's choice, since it may swap the operands of + and *.
 template <typename Lanes>
@@ -226,4 +226,4 @@ TYPED_TEST(DoublePairTest, RoundsEachLaneToTheNearestSingle) {
 }
 
 }  // namespace
-}  // namespace solver
+}  // namespace numeric

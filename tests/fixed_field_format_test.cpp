@@ -155,104 +155,39 @@ TEST(FixedField, IsAlwaysExactlyWCharacters) {
 }
 
 // ---------------------------------------------------------------------------
-// The formats and the fixed-field statement.
+// The fixed-field statement.
 
-// The written form of `format`.
-std::string text_of(const FixedFieldFormat& format) {
-    ByteBuffer text(StatementKind::output);
-    format.append_text(text);
-    return std::string(text.view());
-}
-
-TEST(FixedFieldFormat, TheTwoFormatsHaveTheirWrittenForm) {
-    EXPECT_EQ(text_of(planar_solution_format), "(f12.8,',',f12.8)");
-    EXPECT_EQ(text_of(spatial_solution_format), "(f12.8,',',f12.8,',',f12.8)");
-}
-
-// The element list as text, to compare with the expected elements.
-std::string describe(const FixedFieldFormat& format) {
-    std::string description;
-    for (const FormatElement& element : format.elements()) {
-        if (const auto* field = std::get_if<FixedField>(&element)) {
-            description +=
-                "F" + std::to_string(field->width) + "." + std::to_string(field->decimals) + " ";
-        } else {
-            description += "L[" + std::string(std::get<LiteralText>(element).bytes) + "] ";
-        }
-    }
-    return description;
-}
-
-TEST(FixedFieldFormat, TheTwoFormatsAreTheirElementLists) {
-    EXPECT_EQ(describe(planar_solution_format), "F12.8 L[,] F12.8 ");
-    EXPECT_EQ(describe(spatial_solution_format), "F12.8 L[,] F12.8 L[,] F12.8 ");
-}
-
-TEST(FixedFieldFormat, WritesAnyElementList) {
-    static constexpr std::array<FormatElement, 4> elements = {
-        LiteralText{"x="}, FixedField{7, 2}, LiteralText{"it's"}, FixedField{17, 14}};
-    const FixedFieldFormat format{elements};
-    EXPECT_EQ(text_of(format), "('x=',f7.2,'it''s',f17.14)");
-    EXPECT_EQ(text_of(FixedFieldFormat{std::span<const FormatElement>{}}), "()");
-}
-
-class FixedFieldFormatStatement : public ::testing::Test {
+class FixedFieldStatement : public ::testing::Test {
   protected:
     void SetUp() override { Captured::reset(); }
     ConsoleWriter writer_{capturing_sink};
 };
 
-TEST_F(FixedFieldFormatStatement, WritesTheWholePlanarAndSpatialLines) {
-    writer_.write_fixed(planar_solution_format, {1.5f, -0.25f});
-    EXPECT_EQ(Captured::bytes, "  1.50000000, -0.25000000\r\n");
+// Literals are copied byte for byte, apostrophes and all, and each field takes
+// the next value; a format without elements is an empty record.
+TEST_F(FixedFieldStatement, WritesAnyElementList) {
+    static constexpr std::array<FormatElement, 4> elements = {
+        LiteralText{"x="}, FixedField{7, 2}, LiteralText{"it's"}, FixedField{17, 14}};
+    writer_.write_fixed(FixedFieldFormat{elements}, {-2.5f, 1.0f / 3.0f});
+    EXPECT_EQ(Captured::bytes, "x=  -2.50it's 0.33333334000000\r\n");
     Captured::reset();
-    writer_.write_fixed(spatial_solution_format, {1.5f, -0.25f, 12345.678f});
-    EXPECT_EQ(Captured::bytes, "  1.50000000, -0.25000000,************\r\n");
-    EXPECT_EQ(Captured::write_sizes, std::vector<std::size_t>{40});
-    EXPECT_EQ(writer_.record().length(), 0u);
+    writer_.write_fixed(FixedFieldFormat{std::span<const FormatElement>{}}, {});
+    EXPECT_EQ(Captured::bytes, "\r\n");
 }
 
-TEST_F(FixedFieldFormatStatement, HasNoLeadingBlank) {
-    const std::array<float, 2> values = {123.45678f, 1.5f};
-    writer_.write_fixed(planar_solution_format, values);
-    EXPECT_EQ(Captured::bytes, "123.45680000,  1.50000000\r\n");
-}
+constexpr std::array<FormatElement, 3> two_fields = {FixedField{12, 8}, LiteralText{","},
+                                                     FixedField{12, 8}};
 
-TEST_F(FixedFieldFormatStatement, EveryLineHasTheSameLength) {
-    const float values[] = {
-        0.0f,     -0.0f,    1.0f / 3.0f, -45.678901f, 999.99994f,          1000.0f, -100.0f,
-        -6.0e-9f, -4.0e-9f, infinity,    -infinity,   single(0xFFFFFFFFu), 3.4e38f};
-    for (const float x : values) {
-        for (const float y : values) {
-            Captured::reset();
-            writer_.write_fixed(planar_solution_format, {x, y});
-            ASSERT_EQ(Captured::bytes.size(), 27u) << Captured::bytes;
-            EXPECT_EQ(Captured::bytes.substr(12, 1), ",");
-            EXPECT_EQ(Captured::bytes.substr(25), "\r\n");
-            Captured::reset();
-            writer_.write_fixed(spatial_solution_format, {y, x, y});
-            ASSERT_EQ(Captured::bytes.size(), 40u) << Captured::bytes;
-            EXPECT_EQ(Captured::bytes.substr(12, 1), ",");
-            EXPECT_EQ(Captured::bytes.substr(25, 1), ",");
-            EXPECT_EQ(Captured::bytes.substr(38), "\r\n");
-        }
-    }
-}
-
-TEST_F(FixedFieldFormatStatement, OneOverflowingCoordinateDoesNotDisturbTheOthers) {
-    writer_.write_fixed(spatial_solution_format, {1000.0f, -0.0f, -99.999992f});
-    EXPECT_EQ(Captured::bytes, "************,  0.00000000,-99.99999200\r\n");
-}
-
-TEST_F(FixedFieldFormatStatement, FollowsAFreeFormRecordWithoutCarryingAnythingOver) {
+TEST_F(FixedFieldStatement, FollowsAFreeFormRecordWithoutCarryingAnythingOver) {
     writer_.write_record({std::string_view("Solution x,y coordinates are:")});
-    writer_.write_fixed(planar_solution_format, {-6.0e-9f, 6.0e-9f});
+    writer_.write_fixed(FixedFieldFormat{two_fields}, {-6.0e-9f, 6.0e-9f});
     writer_.write_record({});
     EXPECT_EQ(Captured::bytes,
               " Solution x,y coordinates are:\r\n -0.00000001,  0.00000001\r\n \r\n");
+    EXPECT_EQ(Captured::write_sizes, (std::vector<std::size_t>{32, 27, 3}));
 }
 
-TEST_F(FixedFieldFormatStatement, ALongFormatGoesThroughTheChannelInPieces) {
+TEST_F(FixedFieldStatement, ALongFormatGoesThroughTheChannelInPieces) {
     std::vector<FormatElement> elements;
     std::vector<float> values;
     std::string expected;
@@ -267,9 +202,9 @@ TEST_F(FixedFieldFormatStatement, ALongFormatGoesThroughTheChannelInPieces) {
     EXPECT_EQ(Captured::write_sizes, (std::vector<std::size_t>{256, 136}));
 }
 
-TEST_F(FixedFieldFormatStatement, EndsTheRecordAtTheFirstFieldWithoutAValue) {
+TEST_F(FixedFieldStatement, EndsTheRecordAtTheFirstFieldWithoutAValue) {
     const std::array<float, 1> one_value = {7.0f};
-    writer_.write_fixed(planar_solution_format, one_value);
+    writer_.write_fixed(FixedFieldFormat{two_fields}, one_value);
     EXPECT_EQ(Captured::bytes, "  7.00000000,\r\n");
 }
 

@@ -27,85 +27,55 @@ std::string converged_report(const std::string& count, const std::string& soluti
                     " Press enter to exit the program."});
 }
 
-TEST(PlanarSession, OnePointFromTheOrigin) {
-    const auto result = run_program("planar_solver", typed({"1", "1", "2", "1", "0", "0", ""}));
-    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
-                                          empty_records(2) +
-                                          converged_report(" 2", "  1.00000000,  2.00000000"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
-}
-
-// The worked examples: the iteration count shows as that many empty records
-// and in the report; the solution as the fixed-field line.
-TEST(PlanarSession, ThreePointsFromTwoStartsAndFourWeightedPoints) {
+// Runs that converge: every iteration writes one empty record, and the report
+// gives the count and the solution line. Each input statement takes one value
+// from a fresh line and drops the rest of it; a null value leaves a value as
+// it was, zero for a point's coordinates and weight.
+TEST(PlanarSession, ConvergedRunsShowTheirIterationsAndSolution) {
     struct Case {
-        std::string points;  // typed lines of the points
+        const char* name;
+        std::string input;  // typed lines, the final Enter included
         int point_count;
-        std::string start;
         int iterations;
         std::string solution_line;
     };
+    const std::string triangle = typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"});
     const Case cases[] = {
-        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), 3, typed({"0.5", "0.5"}), 41,
+        {"one point from the origin", typed({"1", "1", "2", "1", "0", "0", ""}), 1, 2,
+         "  1.00000000,  2.00000000"},
+        // The worked examples.
+        {"triangle from its centre", triangle + typed({"0.5", "0.5", ""}), 3, 41,
          "  0.21132490,  0.21132490"},
-        {typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"}), 3, typed({"0", "0"}), 64,
+        {"triangle from a corner", triangle + typed({"0", "0", ""}), 3, 64,
          "  0.21132484,  0.21132484"},
-        {typed({"4", "10", "20", "3", "30", "5", "1", "15", "40", "2", "50", "50", "1"}), 4,
-         typed({"0", "0"}), 193, " 10.00024100, 20.00023000"},
+        {"four weighted points",
+         typed({"4", "10", "20", "3", "30", "5", "1", "15", "40", "2", "50", "50", "1", "0", "0",
+                ""}),
+         4, 193, " 10.00024100, 20.00023000"},
+        // The second value on the start line is not y, and extra values after
+        // the count are ignored. No point and a start at the origin: 1 iteration.
+        {"one value per statement", typed({"0 5 6", "0 5", "0, 7", ""}), 0, 1,
+         "  0.00000000,  0.00000000"},
+        {"no point from away from the origin", typed({"0", "3", "-4", "anything at all"}), 0, 2,
+         "  0.00000000,  0.00000000"},
+        {"all weights zero", typed({"2", "1", "1", "0", "3", "3", "0", "0", "0", ""}), 2, 1,
+         "        -NaN,        -NaN"},
+        // A single point draws the iterate onto itself, whatever its weight.
+        {"negative weight", typed({"1", "-1.5", "2.25", "-2.5", "0", "0", ""}), 1, 2,
+         " -1.50000000,  2.25000000"},
+        {"null values", typed({"1", ",", "/", "2", "5", "5", ""}), 1, 2,
+         "  0.00000000,  0.00000000"},
     };
     for (const Case& c : cases) {
-        const auto result = run_program("planar_solver", c.points + c.start + typed({""}));
+        SCOPED_TRACE(c.name);
+        const auto result = run_program("planar_solver", c.input);
         EXPECT_EQ(result.standard_output,
                   greeting + data_heading + prompts_of_points(c.point_count, point_prompts) +
                       start_prompt + empty_records(c.iterations) +
-                      converged_report(" " + std::to_string(c.iterations), c.solution_line))
-            << c.iterations;
-        EXPECT_EQ(result.standard_error, "") << c.iterations;
-        EXPECT_EQ(result.exit_status, 0) << c.iterations;
+                      converged_report(" " + std::to_string(c.iterations), c.solution_line));
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_EQ(result.exit_status, 0);
     }
-}
-
-// Every input statement takes one value from a fresh line and drops the rest:
-// the second value on the start line is not y, and extra values after the
-// count are ignored. N = 0 ends after 1 iteration when the start is the origin.
-TEST(PlanarSession, EachStatementTakesOneValueAndDropsTheRestOfItsLine) {
-    const auto result = run_program("planar_solver", typed({"0 5 6", "0 5", "0, 7", ""}));
-    EXPECT_EQ(result.standard_output,
-              greeting + records({" ", " Now enter x,y,weight data for each point:", " "}) +
-                  start_prompt + empty_records(1) +
-                  converged_report(" 1", "  0.00000000,  0.00000000"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
-}
-
-TEST(PlanarSession, ZeroCountFromAwayFromTheOriginTakesTwoIterations) {
-    const auto result = run_program("planar_solver", typed({"0", "3", "-4", "anything at all"}));
-    EXPECT_EQ(result.standard_output, greeting + data_heading + start_prompt + empty_records(2) +
-                                          converged_report(" 2", "  0.00000000,  0.00000000"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
-}
-
-TEST(PlanarSession, AllWeightsZeroGiveTheNegativeNaN) {
-    const auto result =
-        run_program("planar_solver", typed({"2", "1", "1", "0", "3", "3", "0", "0", "0", ""}));
-    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") +
-                                          point_prompts(" 2") + start_prompt + empty_records(1) +
-                                          converged_report(" 1", "        -NaN,        -NaN"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
-}
-
-// A negative weight is accepted; a single point still draws the iterate onto itself.
-TEST(PlanarSession, NegativeWeightIsAccepted) {
-    const auto result =
-        run_program("planar_solver", typed({"1", "-1.5", "2.25", "-2.5", "0", "0", ""}));
-    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
-                                          empty_records(2) +
-                                          converged_report(" 2", " -1.50000000,  2.25000000"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
 }
 
 // The count is asked for until it is at most 100; 100 itself is taken. A null
@@ -145,16 +115,6 @@ TEST(PlanarSession, ACountAbove100IsAskedForAgain) {
         EXPECT_EQ(result.standard_error, "") << c.count_lines;
         EXPECT_EQ(result.exit_status, 0) << c.count_lines;
     }
-}
-
-// A null value leaves a point's value zero, as it started.
-TEST(PlanarSession, NullValuesLeaveZero) {
-    const auto result = run_program("planar_solver", typed({"1", ",", "/", "2", "5", "5", ""}));
-    EXPECT_EQ(result.standard_output, greeting + data_heading + point_prompts(" 1") + start_prompt +
-                                          empty_records(2) +
-                                          converged_report(" 2", "  0.00000000,  0.00000000"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
 }
 
 std::string not_converged_report(const std::string& count, const std::string& solution_line) {

@@ -10,14 +10,17 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console_io/console_reader.hpp"
 #include "console_io/console_writer.hpp"
+#include "solver/iterate_history_storage.hpp"
 #include "solver/solver_dialogue.hpp"
 #include "solver/weiszfeld_solver.hpp"
 
@@ -29,8 +32,13 @@ std::string bits(float value) {
     return text;
 }
 
-std::string point_line(float x, float y, float z) {
-    return bits(x) + " " + bits(y) + " " + bits(z);
+// The coordinates of `dimension`, as bits.
+std::string point_line(const solver::Point& point, solver::Dimension dimension) {
+    std::string line;
+    for (std::size_t k = 0; k < solver::coordinate_count(dimension); ++k) {
+        line += (k == 0 ? "" : " ") + bits(point[k]);
+    }
+    return line;
 }
 
 void report(const std::string& line) {
@@ -42,22 +50,23 @@ void report(const std::string& line) {
 
 namespace solver::observation {
 
-void demand_point_stored(std::int32_t number, float x, float y, float z, float weight) {
-    report("@demand " + std::to_string(number) + " " + point_line(x, y, z) + " " + bits(weight));
+void demand_point_stored(std::int32_t number, const DemandPoint& point, Dimension dimension) {
+    report("@demand " + std::to_string(number) + " " + point_line(point.coordinates, dimension) +
+           " " + bits(point.weight));
 }
 
-void start_point_stored(float x, float y, float z) {
-    report("@start " + point_line(x, y, z));
+void start_point_stored(const Point& start, Dimension dimension) {
+    report("@start " + point_line(start, dimension));
 }
 
-void iteration_started(std::int32_t iteration, float x, float y, float z) {
-    report("@iteration " + std::to_string(iteration) + " " + point_line(x, y, z));
+void iteration_started(std::int32_t iteration, const Point& from, Dimension dimension) {
+    report("@iteration " + std::to_string(iteration) + " " + point_line(from, dimension));
 }
 
-void solve_ended(std::int32_t iteration_count, std::int32_t ending, std::int32_t cycle_length,
-                 float x, float y, float z) {
-    report("@end " + std::to_string(iteration_count) + " " + std::to_string(ending) + " " +
-           std::to_string(cycle_length) + " " + point_line(x, y, z));
+void solve_ended(const SolveResult& result, Dimension dimension) {
+    report("@end " + std::to_string(result.iteration_count) + " " +
+           std::to_string(static_cast<int>(result.ending)) + " " +
+           std::to_string(result.cycle_length) + " " + point_line(result.point, dimension));
 }
 
 }  // namespace solver::observation
@@ -95,15 +104,15 @@ std::string solve_reports(Dimension dimension, const DemandTable& table, const P
                           int records_per_iteration) {
     std::string lines;
     const auto record_start = [&](std::int32_t iteration, const Point& from) {
-        lines += "@iteration " + std::to_string(iteration) + " " +
-                 point_line(from[0], from[1], from[2]) + "\n" + records(records_per_iteration);
+        lines += "@iteration " + std::to_string(iteration) + " " + point_line(from, dimension) +
+                 "\n" + records(records_per_iteration);
     };
-    const SolveResult result =
-        WeiszfeldSolver(dimension).solve(table, start, IterationNotification(record_start));
+    const auto history = std::make_unique_for_overwrite<IterateHistoryStorage>();
+    const SolveResult result = WeiszfeldSolver(dimension).solve(
+        table, start, *history, IterationNotification(record_start));
     lines += "@end " + std::to_string(result.iteration_count) + " " +
              std::to_string(static_cast<int>(result.ending)) + " " +
-             std::to_string(result.cycle_length) + " " +
-             point_line(result.point[0], result.point[1], result.point[2]) + "\n";
+             std::to_string(result.cycle_length) + " " + point_line(result.point, dimension) + "\n";
     return lines;
 }
 
@@ -125,10 +134,10 @@ TEST(ProblemObservationDeathTest, ThePlanarDialogueReportsEachPointTheStartEachI
     const std::string expected =
         records(7) +  // the greeting, the count's prompt
         records(3) +  // an empty record, the data heading, an empty record
-        records(4) + "@demand 1 " + point_line(0, 0, 0) + " " + bits(1) + "\n" + records(1) +
-        records(4) + "@demand 2 " + point_line(4, 0.5f, 0) + " " + bits(3) + "\n" + records(1) +
+        records(4) + "@demand 1 " + bits(0) + " " + bits(0) + " " + bits(1) + "\n" + records(1) +
+        records(4) + "@demand 2 " + bits(4) + " " + bits(0.5f) + " " + bits(3) + "\n" + records(1) +
         records(2) +  // an empty record, the start's prompt
-        "@start " + point_line(1, 1, 0) + "\n" +
+        "@start " + bits(1) + " " + bits(1) + "\n" +
         solve_reports(Dimension::planar, table, start, 1) +  // an empty record each
         records(5);                                          // the report and the closing prompt
     EXPECT_EXIT(run_session(planar_dialogue, "2\n0\n0\n1\n4\n0.5\n3\n1\n1\n\n"),
@@ -142,10 +151,10 @@ TEST(ProblemObservationDeathTest, TheSpatialDialogueReportsTheSameWithoutRecords
     const Point start = {0.0f, 0.25f, 0.0f};
     const std::string expected = records(7) +  // the greeting, the count's prompt
                                  records(2) +  // an empty record, the data heading
-                                 records(5) + "@demand 1 " + point_line(1, 2, -3) + " " +
-                                 bits(0.5f) + "\n" +
+                                 records(5) + "@demand 1 " + bits(1) + " " + bits(2) + " " +
+                                 bits(-3) + " " + bits(0.5f) + "\n" +
                                  records(2) +  // an empty record, the start's prompt
-                                 "@start " + point_line(0, 0.25f, 0) + "\n" +
+                                 "@start " + bits(0) + " " + bits(0.25f) + " " + bits(0) + "\n" +
                                  solve_reports(Dimension::spatial, table, start, 0) +
                                  records(5);  // the report and the closing prompt
     EXPECT_EXIT(run_session(spatial_dialogue, "1\n1\n2\n-3\n0.5\n0 0.25 0\n\n"),

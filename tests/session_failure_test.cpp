@@ -6,9 +6,13 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "session_transcript.hpp"
 
@@ -102,6 +106,51 @@ TEST(SessionFailure, StandardOutputThatCannotBeWritten) {
             EXPECT_EQ(result.exit_status, 255) << program;
         }
     }
+}
+
+// Standard output a file under a file-size limit: the write that passes the
+// limit fails and is reported, instead of SIGXFSZ ending the process without a
+// word. The file keeps every byte up to the limit, its last line cut short.
+TEST(SessionFailure, StandardOutputPastTheFileSizeLimit) {
+    // The signal's default action ends the process; the child starts with it
+    // whatever the test itself was started with.
+    std::signal(SIGXFSZ, SIG_DFL);
+    // POSIX counts the shell's `ulimit -f` in blocks of 512 bytes.
+    constexpr std::size_t limit = 512;
+    char directory[] = "/tmp/file_size_limit_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(directory), nullptr);
+    const std::string output_path = std::string(directory) + "/output";
+    struct Case {
+        const char* program;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"planar_solver", typed({"3", "0", "0", "1", "4", "0", "1", "2", "3", "1", "2", "1", ""})},
+        {"spatial_solver",
+         typed({"3", "0", "0", "0", "1", "4", "0", "0", "1", "2", "3", "0", "1", "2 1 0", ""})},
+    };
+    for (const Case& c : cases) {
+        const std::string unlimited_output = run_program(c.program, c.input).standard_output;
+        ASSERT_GT(unlimited_output.size(), limit) << c.program;
+        // sh -c SCRIPT FILE COMMAND...: the script's $0 is the file, and $@
+        // the program's command.
+        std::vector<std::string> command = {"/bin/sh", "-c", "ulimit -f 1 && exec \"$@\" > \"$0\"",
+                                            output_path};
+        for (const std::string& word : program_command(c.program)) {
+            command.push_back(word);
+        }
+        ChildOptions options;
+        options.standard_input = c.input;
+        const auto result = run_child(command, options);
+        std::ifstream output_file(output_path, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(output_file), {}};
+        EXPECT_EQ(result.signal, 0) << c.program;
+        EXPECT_EQ(result.standard_output, "") << c.program;
+        EXPECT_EQ(result.standard_error, system_error_report(EFBIG)) << c.program;
+        EXPECT_EQ(result.exit_status, 255) << c.program;
+        EXPECT_EQ(written, unlimited_output.substr(0, limit)) << c.program;
+    }
+    std::filesystem::remove_all(directory);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,4 +1,4 @@
-#include "console_io/single_precision.hpp"
+#include "numeric/single_precision.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace console_io {
+namespace numeric {
 
 // Two neighbouring results stored as singles and read back as doubles: an
 // optimiser that merges the two roundings into vector instructions must keep
@@ -119,4 +119,4 @@ TEST(ToDouble, WidensEveryNumberExactly) {
 }
 
 }  // namespace
-}  // namespace console_io
+}  // namespace numeric

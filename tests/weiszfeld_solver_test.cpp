@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "solver/nan_propagating_arithmetic.hpp"
+#include "solver/iterate_history_storage.hpp"
 
 namespace solver {
 namespace {
@@ -70,9 +70,13 @@ SolveResult solve(int dimension, const DemandTable& table, const Point& start) {
         starts.push_back(from);
         numbering_errors += iteration == static_cast<std::int32_t>(starts.size()) ? 0 : 1;
     };
+    // On the heap, at its exact size, so that a write past its end is caught
+    // by the address sanitizer, and left as the allocation made it: the solve
+    // needs no initial contents.
+    const auto history = std::make_unique_for_overwrite<IterateHistoryStorage>();
     const SolveResult result =
         WeiszfeldSolver(dimension == 3 ? Dimension::spatial : Dimension::planar)
-            .solve(table, start, IterationNotification(record_start));
+            .solve(table, start, *history, IterationNotification(record_start));
     EXPECT_EQ(numbering_errors, 0);
     EXPECT_EQ(static_cast<std::int32_t>(starts.size()), result.iteration_count);
     if (starts.empty()) {
@@ -101,7 +105,7 @@ SolveResult solve(int dimension, const DemandTable& table, const Point& start) {
             break;
         case SolveEnding::iteration_cap:
             EXPECT_EQ(result.cycle_length, 0);
-            EXPECT_EQ(result.iteration_count, WeiszfeldSolver::max_iterations);
+            EXPECT_EQ(result.iteration_count, max_iterations);
             break;
     }
     return result;
@@ -354,7 +358,7 @@ TEST(WeiszfeldSolverCycles, NegativeWeightsCycleWidelyOrWanderToTheCap) {
          2,
          {planar(1, 7, -3), planar(4, 8, 3), planar(1, 6, -3), planar(7, 8, 3)},
          {0, 0},
-         WeiszfeldSolver::max_iterations,
+         max_iterations,
          {-187.656723f, -56.5494995f}},
         // Ordinary weights can creep too: two equal weights have every point of
         // the segment between them as a median, and near the corner the steps
@@ -363,7 +367,7 @@ TEST(WeiszfeldSolverCycles, NegativeWeightsCycleWidelyOrWanderToTheCap) {
          2,
          {planar(4, 7, 5), planar(0, 0, 5)},
          {0, 0},
-         WeiszfeldSolver::max_iterations,
+         max_iterations,
          {0.0156685002f, 0.0274198763f}},
     };
     for (const SolveCase& c : capped) {
@@ -441,68 +445,6 @@ TEST(WeiszfeldSolverNans, AStartPointNanKeepsItsSignAndPayloadThroughTheIteratio
     for (const SolveCase& c : cases) {
         expect_outcome(c, SolveEnding::converged);
     }
-}
-
-// The double-precision operations themselves, whatever the processor makes of them.
-namespace arithmetic = nan_propagating;
-
-double nan_with_bits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
-}
-std::uint64_t bits_of(double value) {
-    return std::bit_cast<std::uint64_t>(value);
-}
-
-constexpr std::uint64_t default_nan = 0xFFF8'0000'0000'0000;
-constexpr std::uint64_t positive_nan = 0x7FF8'0000'0000'1234;
-constexpr std::uint64_t negative_nan = 0xFFF8'0000'0000'5678;
-
-TEST(WeiszfeldSolverNanArithmetic, EveryOperationFollowsTheSameNanRules) {
-    using Operation = double (*)(double, double);
-    const struct {
-        const char* name;
-        Operation operation;
-    } operations[] = {{"add", arithmetic::add},
-                      {"subtract", arithmetic::subtract},
-                      {"multiply", arithmetic::multiply},
-                      {"divide", arithmetic::divide}};
-    const double positive = nan_with_bits(positive_nan);
-    const double negative = nan_with_bits(negative_nan);
-    for (const auto& op : operations) {
-        SCOPED_TRACE(op.name);
-        EXPECT_EQ(bits_of(op.operation(positive, negative)), positive_nan);
-        EXPECT_EQ(bits_of(op.operation(negative, positive)), negative_nan);
-        EXPECT_EQ(bits_of(op.operation(negative, 2.0)), negative_nan);
-        EXPECT_EQ(bits_of(op.operation(2.0, positive)), positive_nan);
-        EXPECT_EQ(bits_of(op.operation(-0.0, negative)), negative_nan);
-    }
-    EXPECT_EQ(arithmetic::add(3.0, 2.0), 5.0);
-    EXPECT_EQ(arithmetic::subtract(3.0, 2.0), 1.0);
-    EXPECT_EQ(arithmetic::multiply(3.0, 2.0), 6.0);
-    EXPECT_EQ(arithmetic::divide(3.0, 2.0), 1.5);
-    EXPECT_EQ(arithmetic::square_root(6.25), 2.5);
-    EXPECT_EQ(bits_of(arithmetic::square_root(negative)), negative_nan);
-    EXPECT_EQ(bits_of(arithmetic::square_root(positive)), positive_nan);
-}
-
-TEST(WeiszfeldSolverNanArithmetic, InvalidOperationsGiveTheNegativeDefaultNan) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(bits_of(arithmetic::add(inf, -inf)), default_nan);
-    EXPECT_EQ(bits_of(arithmetic::subtract(inf, inf)), default_nan);
-    EXPECT_EQ(bits_of(arithmetic::multiply(0.0, inf)), default_nan);
-    EXPECT_EQ(bits_of(arithmetic::multiply(-inf, 0.0)), default_nan);
-    EXPECT_EQ(bits_of(arithmetic::divide(0.0, 0.0)), default_nan);
-    EXPECT_EQ(bits_of(arithmetic::divide(-inf, inf)), default_nan);
-    EXPECT_EQ(bits_of(arithmetic::square_root(-1.0)), default_nan);
-    // Overflow and division by zero are not invalid: they give infinities.
-    EXPECT_EQ(arithmetic::multiply(1e300, 1e300), inf);
-    EXPECT_EQ(arithmetic::divide(-1.0, 0.0), -inf);
-}
-
-TEST(WeiszfeldSolverNanArithmetic, ASignallingNanIsPassedOnQuiet) {
-    const double signalling = nan_with_bits(0xFFF0'0000'0000'0001);
-    EXPECT_EQ(bits_of(arithmetic::add(signalling, 1.0)), 0xFFF8'0000'0000'0001);
-    EXPECT_EQ(bits_of(arithmetic::divide(1.0, signalling)), 0xFFF8'0000'0000'0001);
 }
 
 }  // namespace

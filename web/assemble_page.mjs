@@ -21,7 +21,7 @@ import { fileURLToPath } from "node:url";
 const webDirectory = path.dirname(fileURLToPath(import.meta.url));
 
 // The page's modules, each after those it imports.
-const pageModules = ["solver_program.mjs", "terminal_line_discipline.mjs", "problem_picture.mjs", "solver_page.mjs"];
+const pageModules = ["solver_program.mjs", "terminal_line_discipline.mjs", "picture_geometry.mjs", "fixed_field_text.mjs", "problem_picture.mjs", "solver_page.mjs"];
 
 const descriptions = {
     planar_solver:
@@ -98,7 +98,7 @@ function main([program, wasmFile, xtermDirectory, outputFile]) {
         DESCRIPTION: descriptions[program],
         PICTURE_CAPTION: pictureCaptions[program],
         XTERM_CSS: inlined(fs.readFileSync(path.join(xtermDirectory, "css", "xterm.css"), "utf8"), "style"),
-        PAGE_CSS: inlined(fs.readFileSync(path.join(webDirectory, "page", "solver_page.css"), "utf8"), "style"),
+        PAGE_CSS: inlined(["solver_page.css", "problem_picture.css"].map((name) => fs.readFileSync(path.join(webDirectory, "page", name), "utf8")).join(""), "style"),
         XTERM_JS: inlined(fs.readFileSync(path.join(xtermDirectory, "lib", "xterm.js"), "utf8"), "script"),
         PAGE_SCRIPT: inlined("const pageModules = {};\n" + pageModules.map(moduleScript).join("\n"), "script"),
         PROGRAM_BASE64: fs.readFileSync(wasmFile).toString("base64"),

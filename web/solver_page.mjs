@@ -87,7 +87,7 @@ class SolverPage {
         this.stopRequested = false;
         this.exitStatus = null;
         this.runCount = 0;
-        this.picture = elements.picture ? new ProblemPicture(elements.picture, elements.pictureCaption) : null;
+        this.picture = elements.picture ? new ProblemPicture(elements.picture, elements.pictureCaption, { dimension: programName === "spatial_solver" ? 3 : 2 }) : null;
         this.terminal.onData((text) => this.typed(text));
         elements.runAgain.addEventListener("click", () => this.run(null));
         elements.save.addEventListener("click", () => this.saveTranscript());

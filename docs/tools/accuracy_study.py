@@ -16,6 +16,7 @@ import argparse
 import math
 import os
 import random
+import shutil
 import statistics
 import struct
 import subprocess
@@ -263,6 +264,31 @@ def check_reference():
 
 # --- The programs ----------------------------------------------------------
 
+PROGRAMS = (("planar_solver", 2), ("spatial_solver", 3))
+# The programs refuse a larger number of points and read the next line as the
+# number, so a larger problem would be solved misaligned.
+MOST_POINTS_TAKEN = 100
+
+
+def find_programs(bin_dir):
+    """The path of each program, in `bin_dir` or else on the PATH; exits with
+    a message that names the missing ones."""
+    if bin_dir:
+        paths = [os.path.join(bin_dir, name) for name, _ in PROGRAMS]
+        found = [path if os.path.isfile(path) and os.access(path, os.X_OK) else None
+                 for path in paths]
+        where = f"in {bin_dir}"
+        advice = "give the directory that holds them (in the source tree, after a build: build)"
+    else:
+        found = [shutil.which(name) for name, _ in PROGRAMS]
+        where = "on the PATH"
+        advice = ("install them, or give the directory that holds them with --bin-dir "
+                  "(in the source tree, after a build: --bin-dir build)")
+    missing = [name for (name, _), path in zip(PROGRAMS, found) if path is None]
+    if missing:
+        sys.exit(f"accuracy_study.py: no {' and no '.join(missing)} {where}: {advice}")
+    return found
+
 
 def program_input(points, weights, start, dimension):
     """The lines typed into the program: the count, every coordinate and
@@ -371,14 +397,18 @@ def main():
     parser.add_argument("--problems", type=int, default=300,
                         help="random problems per program (default 300)")
     parser.add_argument("--most-points", type=int, default=50,
-                        help="most demand points in a problem (default 50, at most 100)")
+                        help="most demand points in a problem, 3 to 100 (default 50)")
     parser.add_argument("--seed", type=int, default=1, help="random seed (default 1)")
     options = parser.parse_args()
+    if options.problems < 1:
+        parser.error("--problems must be at least 1")
+    if not 3 <= options.most_points <= MOST_POINTS_TAKEN:
+        parser.error(f"--most-points must lie between 3 and {MOST_POINTS_TAKEN}")
+    programs = find_programs(options.bin_dir)
 
     print(f"reference checked on known problems: largest error {check_reference():.1e}")
     rng = random.Random(options.seed)
-    for name, dimension in (("planar_solver", 2), ("spatial_solver", 3)):
-        program = os.path.join(options.bin_dir, name) if options.bin_dir else name
+    for (name, dimension), program in zip(PROGRAMS, programs):
         report(name, [solve_one(program, dimension, options.most_points, rng)
                       for _ in range(options.problems)])
 

@@ -290,39 +290,6 @@ for (const browserName of browserNames) {
             await page.close();
         });
 
-        test("planar_solver: the picture shows the points as the program stores them", async () => {
-            const { page } = await openPage("planar_solver");
-            await typeLines(page, tenths);
-            const shown = await ended(page);
-            const picture = await page.evaluate(async () => {
-                await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
-                const points = (selector) => Array.from(document.querySelectorAll(`#picture ${selector}`), (element) =>
-                    Object.fromEntries(Object.entries(element.dataset).map(([name, value]) => [name, Number(value)])));
-                return {
-                    demandPoints: points(".demand-point"),
-                    startPoint: points(".start-point"),
-                    weberPoint: points(".weber-point"),
-                    pathLength: Number(document.querySelector("#picture .iterate-path")?.dataset.count ?? 0),
-                };
-            });
-            const single = Math.fround;
-            assert.deepEqual(picture.demandPoints, [
-                { x: single(0.1), y: single(0.2), weight: 3, number: 1 },
-                { x: single(-0.7), y: 10, weight: 0.5, number: 2 },
-            ]);
-            assert.deepEqual(picture.startPoint, [{ x: single(0.3), y: single(0.3) }]);
-            // The iterates drawn are those the program counts, and the Weber
-            // point is the solution it prints, to the 7 significant digits printed.
-            const iterations = Number(/converged in +(\d+) iterations/.exec(shown.transcript)[1]);
-            assert.equal(picture.pathLength, iterations);
-            const [printedX, printedY] = /coordinates are:\r\n +(\S+), +(\S+)\r\n/.exec(shown.transcript).slice(1).map(Number);
-            const sevenDigits = (value) => Number(value.toPrecision(7));
-            assert.equal(picture.weberPoint.length, 1);
-            assert.equal(sevenDigits(picture.weberPoint[0].x), sevenDigits(printedX));
-            assert.equal(sevenDigits(picture.weberPoint[0].y), sevenDigits(printedY));
-            await page.close();
-        });
-
         test("the requests of a page are seen: a fetch from a blank page is", async () => {
             const page = await browser.newPage();
             const requests = [];
@@ -333,80 +300,6 @@ for (const browserName of browserNames) {
             });
             await page.evaluate(() => fetch("http://127.0.0.1:47913/probe").catch(() => null));
             assert.deepEqual(requests, ["http://127.0.0.1:47913/probe"]);
-            await page.close();
-        });
-
-        // Runs that do not converge: the picture ends on the cycle's points,
-        // or on the last iterate when the iteration stops at its cap.
-        const endings = [
-            {
-                name: "a wide cycle, driven far away by a negative weight",
-                input: "4\n8\n0\n-2\n3\n0\n1\n9\n5\n0\n8\n5\n1\n0\n0\n\n",
-                check: (picture, transcript) => {
-                    assert.match(transcript, /did not converge in +5788 iterations/);
-                    assert.equal(picture.pathLength, 5788);
-                    assert.deepEqual(picture.weightless, [{ number: 1, weight: -2 }, { number: 3, weight: 0 }]);
-                    // Two sites about 0.22 apart in x, near (-7200.6, 7208.6).
-                    assert.equal(picture.endingPoints.length, 2);
-                    assert.equal(new Set(picture.endingPoints.map((point) => point.class)).size, 1);
-                    assert.equal(picture.endingPoints[0].class, "cycle-point");
-                    const [first, second] = picture.endingPoints;
-                    assert.ok(Math.abs(Math.abs(first.x - second.x) - 0.22) < 0.01, JSON.stringify(picture.endingPoints));
-                    for (const point of picture.endingPoints) {
-                        assert.ok(Math.abs(point.x + 7200.6) < 1 && Math.abs(point.y - 7208.6) < 1);
-                    }
-                },
-            },
-            {
-                name: "the iteration's cap, creeping along a segment of Weber points",
-                input: "2\n4\n7\n5\n0\n0\n5\n0\n0\n\n",
-                check: (picture, transcript) => {
-                    assert.match(transcript, /did not converge in +100000 iterations/);
-                    assert.equal(picture.pathLength, 100000);
-                    const [printedX, printedY] = /coordinates are:\r\n +(\S+), +(\S+)\r\n/.exec(transcript).slice(1).map(Number);
-                    assert.equal(picture.endingPoints.length, 1);
-                    assert.equal(picture.endingPoints[0].class, "last-iterate");
-                    assert.equal(Number(picture.endingPoints[0].x.toPrecision(7)), Number(printedX.toPrecision(7)));
-                    assert.equal(Number(picture.endingPoints[0].y.toPrecision(7)), Number(printedY.toPrecision(7)));
-                },
-            },
-        ];
-        for (const { name, input, check } of endings) {
-            test(`planar_solver: the picture of ${name}`, async () => {
-                const { page } = await openPage("planar_solver");
-                await paste(page, input);
-                const shown = await ended(page);
-                assertLinuxBytes(shown, "planar_solver", input);
-                const picture = await page.evaluate(async () => {
-                    await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
-                    const endingPoints = document.querySelectorAll("#picture .cycle-point, #picture .last-iterate, #picture .weber-point");
-                    return {
-                        pathLength: Number(document.querySelector("#picture .iterate-path")?.dataset.count ?? 0),
-                        weightless: Array.from(document.querySelectorAll("#picture .weightless"), (element) =>
-                            ({ number: Number(element.dataset.number), weight: Number(element.dataset.weight) })),
-                        endingPoints: Array.from(endingPoints, (element) =>
-                            ({ class: element.getAttribute("class"), x: Number(element.dataset.x), y: Number(element.dataset.y) })),
-                    };
-                });
-                check(picture, shown.transcript);
-                await page.close();
-            });
-        }
-
-        test("spatial_solver: the picture shows the points seen from above", async () => {
-            const { page } = await openPage("spatial_solver");
-            await typeLines(page, spatialPair);
-            await ended(page);
-            const picture = await page.evaluate(async () => {
-                await new Promise((resolve) => setTimeout(resolve, 50));  // the drawing after the last event
-                return Array.from(document.querySelectorAll("#picture .demand-point, #picture .start-point"),
-                    (element) => [element.getAttribute("class"), element.dataset.x, element.dataset.y, element.dataset.weight ?? ""]);
-            });
-            assert.deepEqual(picture, [
-                ["demand-point", "1", "2", "1"],
-                ["demand-point", "-1", "0", "2"],
-                ["start-point", "1", "1", ""],
-            ]);
             await page.close();
         });
 

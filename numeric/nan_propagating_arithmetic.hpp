@@ -16,19 +16,18 @@
 // does. Only the absolute value (std::fabs) clears the sign of a NaN.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "console_io/bit_cast.hpp"
-
-namespace solver::nan_propagating {
+namespace numeric::nan_propagating {
 
 // Quiet, no payload, sign bit set: 0xFFC00000 once stored as a single.
 inline constexpr std::uint64_t default_nan_bits = 0xFFF8'0000'0000'0000;
 inline constexpr std::uint64_t quiet_bit = 0x0008'0000'0000'0000;
 
 inline double quieted(double nan) {
-    return console_io::bit_cast<double>(console_io::bit_cast<std::uint64_t>(nan) | quiet_bit);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nan) | quiet_bit);
 }
 
 // The NaN that an operation on `left` and `right` gives.
@@ -39,7 +38,7 @@ inline double nan_result(double left, double right) {
     if (std::isnan(right)) {
         return quieted(right);
     }
-    return console_io::bit_cast<double>(default_nan_bits);
+    return std::bit_cast<double>(default_nan_bits);
 }
 
 // The hardware `result` of an operation on `left` and `right`, its NaN replaced
@@ -86,4 +85,4 @@ struct DefinedNanOperations {
     static double absolute(double value) { return std::fabs(value); }
 };
 
-}  // namespace solver::nan_propagating
+}  // namespace numeric::nan_propagating

@@ -2,13 +2,12 @@
 // a single to a double.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "console_io/bit_cast.hpp"
-
-namespace console_io {
+namespace numeric {
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "the programs' arithmetic is IEEE 754 single and double precision");
@@ -18,17 +17,17 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
 // hold. Done on the bits, because WebAssembly leaves the sign and payload of a
 // converted NaN to the engine.
 inline float nan_to_single(double nan) {
-    const auto bits = bit_cast<std::uint64_t>(nan);
+    const auto bits = std::bit_cast<std::uint64_t>(nan);
     const auto sign = static_cast<std::uint32_t>(bits >> 63) << 31;
     const auto payload = static_cast<std::uint32_t>(bits >> 29) & 0x003F'FFFFu;
-    return bit_cast<float>(sign | 0x7FC0'0000u | payload);
+    return std::bit_cast<float>(sign | 0x7FC0'0000u | payload);
 }
 
 inline double nan_to_double(float nan) {
-    const auto bits = bit_cast<std::uint32_t>(nan);
+    const auto bits = std::bit_cast<std::uint32_t>(nan);
     const std::uint64_t sign = std::uint64_t{bits >> 31} << 63;
     const std::uint64_t payload = std::uint64_t{bits & 0x003F'FFFFu} << 29;
-    return bit_cast<double>(sign | 0x7FF8'0000'0000'0000u | payload);
+    return std::bit_cast<double>(sign | 0x7FF8'0000'0000'0000u | payload);
 }
 
 // The IEEE narrowing of a double to a single: rounded to nearest with ties to
@@ -57,4 +56,4 @@ inline double to_double(float value) {
     return static_cast<double>(value);
 }
 
-}  // namespace console_io
+}  // namespace numeric

@@ -22,7 +22,7 @@
 #include <experimental/simd>
 #endif
 
-namespace solver {
+namespace numeric {
 
 // Two doubles, computed one after the other.
 class ScalarDoublePair {
@@ -125,4 +125,4 @@ using DoublePair = SimdDoublePair;
 using DoublePair = ScalarDoublePair;
 #endif
 
-}  // namespace solver
+}  // namespace numeric

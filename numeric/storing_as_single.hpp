@@ -4,7 +4,7 @@
 //
 // The hardware is fast and gives the defined value of every expression whose
 // result is not a NaN; the defined NaN operations of
-// solver/nan_propagating_arithmetic.hpp give the defined value of every
+// numeric/nan_propagating_arithmetic.hpp give the defined value of every
 // expression, NaN or not, at the cost of a test per operation. An expression is
 // therefore evaluated on the hardware first, and again with the defined NaN
 // operations only when the hardware's value cannot be stored as it is.
@@ -13,11 +13,11 @@
 #include <cmath>
 #include <limits>
 
-#include "console_io/single_precision.hpp"
-#include "solver/double_pair.hpp"
-#include "solver/nan_propagating_arithmetic.hpp"
+#include "numeric/double_pair.hpp"
+#include "numeric/nan_propagating_arithmetic.hpp"
+#include "numeric/single_precision.hpp"
 
-namespace solver {
+namespace numeric {
 
 // The hardware's own operations, on doubles and on pairs. Wherever their value
 // is not a NaN it is the value that the defined NaN operations give.
@@ -39,9 +39,9 @@ struct HardwareOperations {
         return left / right;
     }
     static double square_root(double value) { return std::sqrt(value); }
-    static DoublePair square_root(const DoublePair& value) { return solver::square_root(value); }
+    static DoublePair square_root(const DoublePair& value) { return numeric::square_root(value); }
     static double absolute(double value) { return std::fabs(value); }
-    static DoublePair absolute(const DoublePair& value) { return solver::absolute(value); }
+    static DoublePair absolute(const DoublePair& value) { return numeric::absolute(value); }
 };
 
 // The largest finite single, as a double.
@@ -69,7 +69,7 @@ double stored(double value, const DefinedValue& defined_value) {
     if (plainly_storable(value)) [[likely]] {
         return static_cast<float>(value);
     }
-    return console_io::to_double(console_io::to_single(defined_value()));
+    return to_double(to_single(defined_value()));
 }
 
 // The same for `expression`, a callable that takes the operations to evaluate
@@ -80,4 +80,4 @@ double stored(const Expression& expression) {
                   [&] { return expression(nan_propagating::DefinedNanOperations{}); });
 }
 
-}  // namespace solver
+}  // namespace numeric

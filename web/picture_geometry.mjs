@@ -1,0 +1,498 @@
+// The geometry of the picture of a problem, without a document: which part of
+// the plane the picture shows, where a point of the problem falls in it, the
+// axes' ticks and their labels, and the parts of the iterates' path inside
+// it. problem_picture.mjs draws what these functions compute.
+//
+// Records: a point {x, y} in the problem's coordinates, y upwards; a box
+// {left, right, bottom, top} in the problem's coordinates; a rectangle
+// {left, top, width, height} in the picture's pixels, y downwards; a view
+// {scale, left, top, plot}: `scale` pixels per unit, the problem's point
+// (left, top) at the plot rectangle's top left corner. The x and y axes have
+// the same scale, so that distances and discs keep their shape.
+
+// The view holds the demand points and whatever else lies near them. A group
+// of other points (the start point, the ending's points, the iterates) is
+// taken into the view when the view stays at most this many times as wide as
+// the demand points are: beyond that the demand points would shrink into one
+// blot, and the group is left outside, the picture pointing to it instead.
+export const farFactor = 4;
+
+// The longest tick label written out in full; an axis whose labels would be
+// longer (values of 10^10 or more, or steps of 10^-8 or less) writes them all
+// in exponent form, "1.5e30".
+const longestPlainLabel = 10;
+
+// Ticks lie at least the plot's shorter side divided by this apart: about
+// ten along it at most, however large the picture.
+const mostTicks = 10;
+
+// The path of the iterates needs no point closer than this, in pixels, to the
+// one before: a path of 100 000 iterates that creep along draws as a few
+// hundred points.
+const pathResolution = 0.5;
+
+// A step of a scale, 1, 2 or 5 times 10 to the power `exponent`.
+const stepMantissas = [1, 2, 5];
+
+// The double nearest to multiple times 10^exponent: Number() of its decimal
+// text is rounded correctly, as no product of powers would be.
+function decimalValue(multiple, exponent) {
+    return Number(`${multiple}e${exponent}`);
+}
+
+export function stepValue(step) {
+    return decimalValue(step.mantissa, step.exponent);
+}
+
+// The step after `step` on the scale 1, 2, 5, 10, 20, ...
+function nextStep(step) {
+    const index = stepMantissas.indexOf(step.mantissa);
+    return index + 1 < stepMantissas.length
+        ? { mantissa: stepMantissas[index + 1], exponent: step.exponent }
+        : { mantissa: stepMantissas[0], exponent: step.exponent + 1 };
+}
+
+// The smallest step of 1, 2 or 5 times a power of ten that is at least
+// `minimum` (a positive finite number).
+export function stepAtLeast(minimum) {
+    // The logarithm is only a first guess, one decade low at most; the
+    // comparisons decide.
+    let step = { mantissa: 1, exponent: Math.floor(Math.log10(minimum)) - 1 };
+    while (stepValue(step) < minimum) {
+        step = nextStep(step);
+    }
+    return step;
+}
+
+// The exact decimal text of multiple times 10^exponent (a safe integer and an
+// integer): as many decimals as a negative exponent asks for, "-0.50" for
+// (-50, -2), "3000" for (3, 3).
+function decimalText(multiple, exponent) {
+    const sign = multiple < 0 ? "-" : "";
+    const digits = String(Math.abs(multiple));
+    if (exponent >= 0) {
+        return sign + (multiple === 0 ? "0" : digits + "0".repeat(exponent));
+    }
+    const decimals = -exponent;
+    const padded = digits.padStart(decimals + 1, "0");
+    return `${sign}${padded.slice(0, -decimals)}.${padded.slice(-decimals)}`;
+}
+
+// The same value in exponent form, its mantissa without trailing zeros:
+// "1.5e30" for (15, 29), "-2e-9" for (-2, -9).
+function exponentText(multiple, exponent) {
+    if (multiple === 0) {
+        return "0";
+    }
+    const sign = multiple < 0 ? "-" : "";
+    const digits = String(Math.abs(multiple));
+    const fraction = digits.slice(1).replace(/0+$/, "");
+    const power = exponent + digits.length - 1;
+    return `${sign}${digits[0]}${fraction === "" ? "" : "." + fraction}e${power}`;
+}
+
+// The labels of multiples of 10^exponent: all written out, or all in
+// exponent form when one would be longer than `longestPlainLabel`.
+function labelsOf(multiples, exponent) {
+    const plain = multiples.map((multiple) => decimalText(multiple, exponent));
+    if (plain.every((label) => label.length <= longestPlainLabel)) {
+        return plain;
+    }
+    return multiples.map((multiple) => exponentText(multiple, exponent));
+}
+
+// The ticks of `step` from `low` to `high`, both included: every multiple of
+// the step in the range, each {value, label}, its label with exactly the
+// decimals that the step has.
+export function axisTicks(low, high, step) {
+    const value = (index) => decimalValue(index * step.mantissa, step.exponent);
+    const size = stepValue(step);
+    // The quotients are first guesses; the values themselves decide.
+    let first = Math.ceil(low / size);
+    while (value(first - 1) >= low) {
+        first -= 1;
+    }
+    while (value(first) < low) {
+        first += 1;
+    }
+    const multiples = [];
+    for (let index = first; value(index) <= high; ++index) {
+        multiples.push(index * step.mantissa);
+    }
+    const labels = labelsOf(multiples, step.exponent);
+    return multiples.map((multiple, index) => ({
+        value: decimalValue(multiple, step.exponent),
+        label: labels[index],
+    }));
+}
+
+// The ticks of an axis from `low` to `high` drawn at `scale` pixels per unit:
+// those of the finest step whose ticks lie at least `spacing(labels)` pixels
+// apart.
+export function fittingTicks(low, high, scale, spacing) {
+    let step = stepAtLeast(spacing(["0"]) / scale);
+    for (;;) {
+        const ticks = axisTicks(low, high, step);
+        if (stepValue(step) * scale >= spacing(ticks.map((tick) => tick.label))) {
+            return { step, ticks };
+        }
+        step = nextStep(step);
+    }
+}
+
+// The digits a rounded text keeps at most: its multiple stays a safe integer.
+const roundedDigits = 15;
+
+// The text of `value` rounded to a multiple of 10^exponent, as a label: how a
+// note names a place the picture does not show. A value too large for that
+// many digits is rounded to its first `roundedDigits`.
+export function roundedText(value, exponent) {
+    const coarsest = Math.max(
+        exponent,
+        Math.floor(Math.log10(Math.abs(value))) + 1 - roundedDigits,
+    );
+    const multiple = Math.round(value / decimalValue(1, coarsest));
+    return labelsOf([multiple], coarsest)[0];
+}
+
+// The smallest box that holds the points, or null for none.
+// (A loop: a path of 100 000 iterates is too many arguments for Math.min.)
+function boundingBox(points) {
+    if (points.length === 0) {
+        return null;
+    }
+    const box = { left: Infinity, right: -Infinity, bottom: Infinity, top: -Infinity };
+    for (const { x, y } of points) {
+        box.left = Math.min(box.left, x);
+        box.right = Math.max(box.right, x);
+        box.bottom = Math.min(box.bottom, y);
+        box.top = Math.max(box.top, y);
+    }
+    return box;
+}
+
+function boxUnion(first, second) {
+    if (first === null || second === null) {
+        return first ?? second;
+    }
+    return {
+        left: Math.min(first.left, second.left),
+        right: Math.max(first.right, second.right),
+        bottom: Math.min(first.bottom, second.bottom),
+        top: Math.max(first.top, second.top),
+    };
+}
+
+function boxSpan(box) {
+    return Math.max(box.right - box.left, box.top - box.bottom);
+}
+
+// The box a view is fitted to: that of the `core` points (the demand points,
+// or the start point while there are none), widened by each group of
+// `groups`, in order, that keeps it within `farFactor` times the core's
+// span. A core without extent (one point) has no scale to keep: every group
+// is taken.
+export function fittedBox(core, groups) {
+    let box = boundingBox(core);
+    const coreSpan = box === null ? 0 : boxSpan(box);
+    for (const group of groups) {
+        const widened = boxUnion(box, boundingBox(group));
+        if (widened === null || coreSpan === 0 || boxSpan(widened) <= farFactor * coreSpan) {
+            box = widened;
+        }
+    }
+    return box;
+}
+
+// The view that shows `box` in the middle of the `plot` rectangle, at least
+// `padding` pixels inside its edges, as large as it fits. A box without
+// extent is shown as a square of the size of its largest coordinate (at
+// least 1), so that one point stands in a scale of its own size.
+export function fitView(box, plot, padding) {
+    const centreX = (box.left + box.right) / 2;
+    const centreY = (box.bottom + box.top) / 2;
+    let width = box.right - box.left;
+    let height = box.top - box.bottom;
+    if (!(width > 0) && !(height > 0)) {
+        width = height = Math.max(1, Math.abs(centreX), Math.abs(centreY));
+    }
+    const usableWidth = Math.max(1, plot.width - 2 * padding);
+    const usableHeight = Math.max(1, plot.height - 2 * padding);
+    const scale = Math.min(
+        width > 0 ? usableWidth / width : Infinity,
+        height > 0 ? usableHeight / height : Infinity,
+    );
+    return {
+        scale,
+        left: centreX - plot.width / 2 / scale,
+        top: centreY + plot.height / 2 / scale,
+        plot,
+    };
+}
+
+// The part of the plane that the view shows, as a box.
+export function visibleBox(view) {
+    return {
+        left: view.left,
+        right: view.left + view.plot.width / view.scale,
+        bottom: view.top - view.plot.height / view.scale,
+        top: view.top,
+    };
+}
+
+// Where a point of the problem falls in the picture, in pixels.
+export function toPixel(view, point) {
+    return {
+        x: view.plot.left + (point.x - view.left) * view.scale,
+        y: view.plot.top + (view.top - point.y) * view.scale,
+    };
+}
+
+// Whether the view shows the point.
+export function isVisible(view, point) {
+    const box = visibleBox(view);
+    return (
+        point.x >= box.left && point.x <= box.right && point.y >= box.bottom && point.y <= box.top
+    );
+}
+
+// The part of the segment from `from` to `to` inside the rectangle (Liang
+// and Barsky's clipping): its parameters t0 <= t1 in [0, 1] and the edges
+// where it enters and leaves, or null when no part is inside.
+function clippedSegment(from, to, rectangle) {
+    const dx = to.x - from.x;
+    const dy = to.y - from.y;
+    const right = rectangle.left + rectangle.width;
+    const bottom = rectangle.top + rectangle.height;
+    const limits = [
+        [-dx, from.x - rectangle.left, { x: rectangle.left }],
+        [dx, right - from.x, { x: right }],
+        [-dy, from.y - rectangle.top, { y: rectangle.top }],
+        [dy, bottom - from.y, { y: bottom }],
+    ];
+    const inside = { t0: 0, t1: 1, entry: {}, exit: {} };
+    for (const [direction, room, edge] of limits) {
+        if (direction === 0) {
+            if (room < 0) {
+                return null; // parallel to this edge and beyond it
+            }
+        } else if (direction < 0 && room / direction > inside.t0) {
+            inside.t0 = room / direction;
+            inside.entry = edge;
+        } else if (direction > 0 && room / direction < inside.t1) {
+            inside.t1 = room / direction;
+            inside.exit = edge;
+        }
+    }
+    return inside.t0 <= inside.t1 ? inside : null;
+}
+
+// The point at `t` of the segment, on `edge` where it crosses one: the
+// crossing's coordinate is the edge's own, since for a far end of the
+// segment t rounds to 0 or 1.
+function along(from, to, t, edge) {
+    const point =
+        t === 0
+            ? from
+            : t === 1
+              ? to
+              : { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
+    return { ...point, ...edge };
+}
+
+// The parts of a path of pixel points that lie inside the rectangle: each a
+// list of at least two points, the first and last on the edge where the path
+// crosses it. A point that is not finite breaks the path. Points closer than
+// `pathResolution` to the one kept before them are left out, but never the
+// last of a part.
+export function clippedPath(points, rectangle) {
+    const parts = [];
+    let part = null;
+    const finish = () => {
+        if (part !== null && part.length > 1) {
+            parts.push(part);
+        }
+        part = null;
+    };
+    for (let i = 1; i < points.length; ++i) {
+        const from = points[i - 1];
+        const to = points[i];
+        const finite = [from.x, from.y, to.x, to.y].every(Number.isFinite);
+        const inside = finite ? clippedSegment(from, to, rectangle) : null;
+        if (inside === null) {
+            finish();
+            continue;
+        }
+        if (part === null || inside.t0 > 0) {
+            finish();
+            part = [along(from, to, inside.t0, inside.entry)];
+        }
+        const end = along(from, to, inside.t1, inside.exit);
+        const last = part[part.length - 1];
+        const leaves = inside.t1 < 1 || i === points.length - 1;
+        if (leaves || Math.hypot(end.x - last.x, end.y - last.y) >= pathResolution) {
+            part.push(end);
+        }
+        if (inside.t1 < 1) {
+            finish();
+        }
+    }
+    finish();
+    return parts;
+}
+
+// The mean of the points, summed in shares so that far points cannot
+// overflow.
+function centroid(points) {
+    const share = (coordinate) =>
+        points.reduce((sum, point) => sum + point[coordinate] / points.length, 0);
+    return { x: share("x"), y: share("y") };
+}
+
+// What the view leaves out, each a place the picture points to from its
+// edge: the start point, when `start` (none or one point) lies outside; the
+// middle of the `ending` points that lie outside; or, when those are all in
+// view, the iterate of the `path` farthest outside, the start point, which
+// is the first iterate, aside.
+// Each is {what: "start", "ending" or "path", count (of the points outside),
+// target, middle (of the view), distance (from the middle), exponent}: its
+// numbers are
+// written rounded to a multiple of 10^exponent, three significant
+// digits of the distance, and no finer than 7 digits of the target's
+// coordinates, so that they stay within the safe integers.
+export function farTargets(view, { start, ending, path }) {
+    const visible = visibleBox(view);
+    const middle = { x: (visible.left + visible.right) / 2, y: (visible.bottom + visible.top) / 2 };
+    const distance = (point) => Math.hypot(point.x - middle.x, point.y - middle.y);
+    const outside = (points) => points.filter((point) => !isVisible(view, point));
+    const targets = [];
+    if (outside(start).length > 0) {
+        targets.push({ what: "start", count: 1, target: start[0] });
+    }
+    const endingOutside = outside(ending);
+    const isStart = (point) => start.some((first) => first.x === point.x && first.y === point.y);
+    const pathOutside = outside(path).filter((point) => !isStart(point));
+    if (endingOutside.length > 0) {
+        targets.push({
+            what: "ending",
+            count: endingOutside.length,
+            target: centroid(endingOutside),
+        });
+    } else if (pathOutside.length > 0) {
+        const farthest = pathOutside.reduce((far, point) =>
+            distance(point) > distance(far) ? point : far,
+        );
+        targets.push({ what: "path", count: pathOutside.length, target: farthest });
+    }
+    return targets.map((place) => {
+        const away = distance(place.target);
+        const largest = Math.max(Math.abs(place.target.x), Math.abs(place.target.y));
+        const exponent = Math.max(
+            Math.floor(Math.log10(away)) - 2,
+            Math.floor(Math.log10(largest)) - 6,
+        );
+        return { ...place, middle, distance: away, exponent };
+    });
+}
+
+// Where a ray from `from` (inside the rectangle) in the direction
+// (dx, dy), in pixels, meets the rectangle's edge.
+export function edgePointToward(rectangle, from, dx, dy) {
+    // Scaled first, so that a direction toward a far point cannot overflow.
+    const size = Math.max(Math.abs(dx), Math.abs(dy));
+    const ux = dx / size;
+    const uy = dy / size;
+    const reach = (room, direction) => (direction === 0 ? Infinity : room / direction);
+    const t = Math.min(
+        reach(ux > 0 ? rectangle.left + rectangle.width - from.x : rectangle.left - from.x, ux),
+        reach(uy > 0 ? rectangle.top + rectangle.height - from.y : rectangle.top - from.y, uy),
+    );
+    return { x: from.x + ux * t, y: from.y + uy * t };
+}
+
+// The plot inside `area`, with room for the axes' labels to its left and
+// below it; the view of `box` in it, `padding` pixels inside its edges; and
+// the ticks of both axes, each {value, label, labelled}: a label that would
+// reach beyond `area`, or a y label that would reach down among the x labels,
+// is not written. `labelWidth(text)` is a label's width in pixels,
+// `lineHeight` the height of a line of text.
+export function plotLayout(area, box, padding, labelWidth, lineHeight) {
+    const tickLength = lineHeight / 3;
+    const labelGap = lineHeight / 4;
+    const widest = (labels) => Math.max(0, ...labels.map(labelWidth));
+    const top = area.top + lineHeight / 2; // room for half the top y label
+    const bottomRoom = tickLength + labelGap + lineHeight;
+    const rightRoom = lineHeight;
+    // The room for the y labels depends on the labels, and they on the
+    // plot's shape: guessed, then widened until the labels fit (the second
+    // guess is nearly always the last).
+    let leftRoom = tickLength + labelGap + labelWidth("0.0");
+    for (let guess = 1; ; ++guess) {
+        const plot = {
+            left: area.left + leftRoom,
+            top,
+            width: Math.max(1, area.width - leftRoom - rightRoom),
+            height: Math.max(1, area.top + area.height - bottomRoom - top),
+        };
+        const view = fitView(box, plot, padding);
+        const visible = visibleBox(view);
+        const fewestPixels = Math.min(plot.width, plot.height) / mostTicks;
+        const y = fittingTicks(visible.bottom, visible.top, view.scale, () =>
+            Math.max(2 * lineHeight, fewestPixels),
+        );
+        const needed = tickLength + labelGap + widest(y.ticks.map((tick) => tick.label));
+        if (needed > leftRoom && guess < 3) {
+            leftRoom = needed;
+            continue;
+        }
+        const x = fittingTicks(visible.left, visible.right, view.scale, (labels) =>
+            Math.max(widest(labels) + lineHeight, fewestPixels),
+        );
+        const plotBottom = plot.top + plot.height;
+        const xTicks = x.ticks.map((tick) => {
+            const centre = toPixel(view, { x: tick.value, y: 0 }).x;
+            const half = labelWidth(tick.label) / 2;
+            return {
+                ...tick,
+                labelled: centre - half >= area.left && centre + half <= area.left + area.width,
+            };
+        });
+        const yTicks = y.ticks.map((tick) => {
+            const middle = toPixel(view, { x: 0, y: tick.value }).y;
+            return {
+                ...tick,
+                labelled:
+                    middle - lineHeight / 2 >= area.top && middle + lineHeight / 2 <= plotBottom,
+            };
+        });
+        return { plot, view, xStep: x.step, yStep: y.step, xTicks, yTicks, tickLength, labelGap };
+    }
+}
+
+// The top left corner of a block of text `width` by `height` pixels beside
+// the point `at`, `offset` pixels from it, inside the rectangle: on the side
+// `preferRight` and `preferBelow` ask for, or else on the first other side
+// where it fits whole, or else moved inside from the side asked for.
+export function blockBeside(at, width, height, offset, rectangle, { preferRight, preferBelow }) {
+    const right = rectangle.left + rectangle.width;
+    const bottom = rectangle.top + rectangle.height;
+    const left = (toRight) => (toRight ? at.x + offset : at.x - offset - width);
+    const top = (below) => (below ? at.y + offset : at.y - offset - height);
+    const sides = [
+        [preferRight, preferBelow],
+        [!preferRight, preferBelow],
+        [preferRight, !preferBelow],
+        [!preferRight, !preferBelow],
+    ].map(([toRight, below]) => ({ left: left(toRight), top: top(below) }));
+    const fits = (corner) =>
+        corner.left >= rectangle.left &&
+        corner.left + width <= right &&
+        corner.top >= rectangle.top &&
+        corner.top + height <= bottom;
+    const corner = sides.find(fits) ?? sides[0];
+    const clamp = (value, low, high) => Math.max(low, Math.min(value, high));
+    return {
+        left: clamp(corner.left, rectangle.left, right - width),
+        top: clamp(corner.top, rectangle.top, bottom - height),
+    };
+}

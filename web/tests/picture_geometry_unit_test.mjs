@@ -1,0 +1,567 @@
+// The picture's geometry: the scale's steps, the ticks and their labels, the
+// view fitted to the points, the mapping to pixels, and the path clipped to
+// the plot.
+//   node --test web/tests/picture_geometry_unit_test.mjs
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import {
+    axisTicks,
+    blockBeside,
+    clippedPath,
+    edgePointToward,
+    farFactor,
+    farTargets,
+    fittedBox,
+    fittingTicks,
+    fitView,
+    isVisible,
+    plotLayout,
+    roundedText,
+    stepAtLeast,
+    stepValue,
+    toPixel,
+    visibleBox,
+} from "../picture_geometry.mjs";
+
+describe("the scale's steps", () => {
+    const cases = [
+        { minimum: 0.3, step: { mantissa: 5, exponent: -1 } },
+        { minimum: 1, step: { mantissa: 1, exponent: 0 } },
+        { minimum: 1.0000001, step: { mantissa: 2, exponent: 0 } },
+        { minimum: 7, step: { mantissa: 1, exponent: 1 } },
+        { minimum: 100, step: { mantissa: 1, exponent: 2 } },
+        { minimum: 0.1, step: { mantissa: 1, exponent: -1 } },
+        { minimum: 0.30000000000000004, step: { mantissa: 5, exponent: -1 } },
+        { minimum: 2.0000001e-7, step: { mantissa: 5, exponent: -7 } },
+        { minimum: 3e38, step: { mantissa: 5, exponent: 38 } },
+        { minimum: 1e-45, step: { mantissa: 1, exponent: -45 } },
+    ];
+    for (const { minimum, step } of cases) {
+        test(`the smallest step of at least ${minimum} is ${stepValue(step)}`, () => {
+            assert.deepEqual(stepAtLeast(minimum), step);
+        });
+    }
+});
+
+describe("the ticks and their labels", () => {
+    const cases = [
+        {
+            name: "whole steps of 2 from a low end between ticks",
+            range: [-0.7, 10],
+            step: { mantissa: 2, exponent: 0 },
+            labels: ["0", "2", "4", "6", "8", "10"],
+        },
+        {
+            name: "two decimals for a step of 0.05, both ends on ticks",
+            range: [0.1, 0.35],
+            step: { mantissa: 5, exponent: -2 },
+            labels: ["0.10", "0.15", "0.20", "0.25", "0.30", "0.35"],
+        },
+        {
+            name: "negative values with their leading zero",
+            range: [-1.05, -0.45],
+            step: { mantissa: 2, exponent: -1 },
+            labels: ["-1.0", "-0.8", "-0.6"],
+        },
+        {
+            name: "tenths of a large value",
+            range: [4999999.5, 5000000.5],
+            step: { mantissa: 2, exponent: -1 },
+            labels: ["4999999.6", "4999999.8", "5000000.0", "5000000.2", "5000000.4"],
+        },
+        {
+            name: "eight decimals still written out",
+            range: [0, 2.5e-8],
+            step: { mantissa: 1, exponent: -8 },
+            labels: ["0.00000000", "0.00000001", "0.00000002"],
+        },
+        {
+            name: "nine decimals in exponent form",
+            range: [-1e-9, 2e-9],
+            step: { mantissa: 1, exponent: -9 },
+            labels: ["-1e-9", "0", "1e-9", "2e-9"],
+        },
+        {
+            name: "eleven digits in exponent form",
+            range: [1e10, 2e10],
+            step: { mantissa: 5, exponent: 9 },
+            labels: ["1e10", "1.5e10", "2e10"],
+        },
+        {
+            name: "the largest singles",
+            range: [-3.4028234663852886e38, 3.4028234663852886e38],
+            step: { mantissa: 2, exponent: 38 },
+            labels: ["-2e38", "0", "2e38"],
+        },
+        {
+            name: "none between two ticks",
+            range: [0.3, 0.4],
+            step: { mantissa: 5, exponent: -1 },
+            labels: [],
+        },
+    ];
+    for (const { name, range, step, labels } of cases) {
+        test(name, () => {
+            const ticks = axisTicks(range[0], range[1], step);
+            assert.deepEqual(
+                ticks.map((tick) => tick.label),
+                labels,
+            );
+            // Each value is the double nearest to its label's decimal value.
+            for (const tick of ticks) {
+                assert.equal(tick.value, Number(tick.label), tick.label);
+            }
+        });
+    }
+
+    test("the finest step whose ticks leave room for their labels", () => {
+        // 30 pixels a unit: a step of 2 is 60 pixels, enough for labels of
+        // 50; 1 is not.
+        const { step, ticks } = fittingTicks(0, 10, 30, () => 50);
+        assert.deepEqual(step, { mantissa: 2, exponent: 0 });
+        assert.equal(ticks.length, 6);
+        // Labels 8 pixels a character plus 10: "100000" needs 58 pixels, so
+        // at 0.0005 pixels a unit a step of 100000 (50 pixels) is too
+        // fine, and 200000 (100 pixels) is the step.
+        const wide = fittingTicks(
+            0,
+            1e6,
+            0.0005,
+            (labels) => 10 + 8 * Math.max(...labels.map((label) => label.length)),
+        );
+        assert.deepEqual(wide.step, { mantissa: 2, exponent: 5 });
+    });
+
+    const rounded = [
+        { value: -7200.6, exponent: 2, text: "-7200" },
+        { value: 7258.6, exponent: 2, text: "7300" },
+        { value: 0.0156685, exponent: -4, text: "0.0157" },
+        { value: 1.5e30, exponent: 28, text: "1.5e30" },
+        { value: 1.5e30, exponent: -1, text: "1.5e30" },
+        { value: 0, exponent: -2, text: "0.00" },
+    ];
+    for (const { value, exponent, text } of rounded) {
+        test(`${value} rounded to 10^${exponent} is ${text}`, () => {
+            assert.equal(roundedText(value, exponent), text);
+        });
+    }
+});
+
+describe("the box the view is fitted to", () => {
+    const demandPoints = [
+        { x: 8, y: 0 },
+        { x: 3, y: 0 },
+        { x: 9, y: 5 },
+        { x: 8, y: 5 },
+    ];
+    const cases = [
+        {
+            name: "a wide cycle far away is left out, the start point taken",
+            core: demandPoints,
+            groups: [
+                [{ x: 0, y: 0 }],
+                [
+                    { x: -7200.6, y: 7208.6 },
+                    { x: -7200.4, y: 7208.6 },
+                ],
+            ],
+            box: { left: 0, right: 9, bottom: 0, top: 5 },
+        },
+        {
+            name: "a group that makes the view just farFactor times as wide is taken",
+            core: demandPoints,
+            groups: [[{ x: 3 + farFactor * 6, y: 0 }], [{ x: 3 + farFactor * 6 + 1, y: 0 }]],
+            box: { left: 3, right: 3 + farFactor * 6, bottom: 0, top: 5 },
+        },
+        {
+            name: "a far start point is left out, the ending beside the points taken",
+            core: [
+                { x: 0, y: 0 },
+                { x: 1, y: 1 },
+            ],
+            groups: [[{ x: 10, y: 10 }], [{ x: 0.5, y: 0.5 }], []],
+            box: { left: 0, right: 1, bottom: 0, top: 1 },
+        },
+        {
+            name: "one demand point has no scale: everything is taken",
+            core: [{ x: 1, y: 2 }],
+            groups: [[{ x: 1e6, y: 0 }], [{ x: 1, y: 2 }]],
+            box: { left: 1, right: 1e6, bottom: 0, top: 2 },
+        },
+    ];
+    for (const { name, core, groups, box } of cases) {
+        test(name, () => {
+            assert.deepEqual(fittedBox(core, groups), box);
+        });
+    }
+});
+
+describe("the view and its pixels", () => {
+    const plot = { left: 50, top: 20, width: 200, height: 200 };
+
+    test("a box is centred, the padding along its wider side, one scale for x and y", () => {
+        const view = fitView({ left: 0, right: 10, bottom: 0, top: 5 }, plot, 10);
+        assert.equal(view.scale, 18); // 180 pixels for 10 units
+        assert.deepEqual(toPixel(view, { x: 5, y: 2.5 }), { x: 150, y: 120 });
+        assert.deepEqual(toPixel(view, { x: 0, y: 0 }), { x: 60, y: 165 }); // y grows upwards
+        assert.deepEqual(toPixel(view, { x: 10, y: 5 }), { x: 240, y: 75 });
+        const visible = visibleBox(view);
+        assert.deepEqual(toPixel(view, { x: visible.left, y: visible.top }), {
+            x: plot.left,
+            y: plot.top,
+        });
+        assert.deepEqual(toPixel(view, { x: visible.right, y: visible.bottom }), {
+            x: 250,
+            y: 220,
+        });
+        assert.ok(isVisible(view, { x: visible.left, y: visible.bottom }));
+        assert.ok(!isVisible(view, { x: visible.left - 1e-9, y: 0 }));
+    });
+
+    test("a single point is shown in a square of the size of its largest coordinate", () => {
+        const view = fitView({ left: 3, right: 3, bottom: -4, top: -4 }, plot, 10);
+        assert.equal(view.scale, 180 / 4);
+        assert.deepEqual(toPixel(view, { x: 3, y: -4 }), { x: 150, y: 120 });
+    });
+
+    test("a box without width is fitted by its height", () => {
+        const view = fitView({ left: 1, right: 1, bottom: 0, top: 90 }, plot, 10);
+        assert.equal(view.scale, 2);
+    });
+});
+
+describe("the places outside the view", () => {
+    // The view of the square from (0, 0) to (10, 10), its middle (5, 5).
+    const view = fitView(
+        { left: 0, right: 10, bottom: 0, top: 10 },
+        { left: 0, top: 0, width: 100, height: 100 },
+        0,
+    );
+    const cases = [
+        {
+            name: "all in view: none",
+            groups: {
+                start: [{ x: 1, y: 1 }],
+                ending: [{ x: 5, y: 5 }],
+                path: [
+                    { x: 1, y: 1 },
+                    { x: 5, y: 5 },
+                ],
+            },
+            targets: [],
+        },
+        {
+            name: "a far start point, the path from it aside",
+            groups: {
+                start: [{ x: 2005, y: 5 }],
+                ending: [{ x: 5, y: 5 }],
+                path: [
+                    { x: 2005, y: 5 },
+                    { x: 5, y: 5 },
+                ],
+            },
+            targets: [
+                { what: "start", count: 1, target: { x: 2005, y: 5 }, distance: 2000, exponent: 1 },
+            ],
+        },
+        {
+            name: "a cycle far away, pointed to at its middle",
+            groups: {
+                start: [{ x: 0, y: 0 }],
+                ending: [
+                    { x: -7200.6, y: 7208.6 },
+                    { x: -7200.4, y: 7208.6 },
+                ],
+                path: [
+                    { x: 0, y: 0 },
+                    { x: -7200.6, y: 7208.6 },
+                    { x: -7200.4, y: 7208.6 },
+                ],
+            },
+            targets: [{ what: "ending", count: 2 }],
+            near: { x: -7200.5, y: 7208.6 },
+        },
+        {
+            name: "a path that flies out and comes back: its farthest iterate",
+            groups: {
+                start: [{ x: 5, y: 5 }],
+                ending: [{ x: 6, y: 6 }],
+                path: [
+                    { x: 5, y: 5 },
+                    { x: 5, y: 305 },
+                    { x: 5, y: -95 },
+                    { x: 6, y: 6 },
+                ],
+            },
+            targets: [
+                { what: "path", count: 2, target: { x: 5, y: 305 }, distance: 300, exponent: 0 },
+            ],
+        },
+        {
+            name: "cycle points of the largest singles: a middle that does not overflow",
+            groups: {
+                start: [],
+                ending: [
+                    { x: 3e38, y: 0 },
+                    { x: 3.2e38, y: 0 },
+                ],
+                path: [],
+            },
+            targets: [{ what: "ending", count: 2 }],
+            near: { x: 3.1e38, y: 0 },
+        },
+    ];
+    for (const { name, groups, targets, near } of cases) {
+        test(name, () => {
+            const found = farTargets(view, groups);
+            assert.deepEqual(
+                found.map(({ what, count }) => ({ what, count })),
+                targets.map(({ what, count }) => ({ what, count })),
+            );
+            found.forEach((place, index) => {
+                assert.deepEqual(place.middle, { x: 5, y: 5 });
+                const expected = targets[index];
+                if (expected.target !== undefined) {
+                    assert.deepEqual(place.target, expected.target);
+                    assert.equal(place.distance, expected.distance);
+                    assert.equal(place.exponent, expected.exponent);
+                } else {
+                    assert.ok(
+                        Math.abs(place.target.x - near.x) <= 1e-9 * Math.abs(near.x),
+                        JSON.stringify(place),
+                    );
+                    assert.ok(
+                        Math.abs(place.target.y - near.y) <= 1e-9 * Math.abs(near.y),
+                        JSON.stringify(place),
+                    );
+                }
+            });
+        });
+    }
+});
+
+describe("the path clipped to the plot", () => {
+    const rectangle = { left: 0, top: 0, width: 100, height: 100 };
+    const cases = [
+        {
+            name: "inside, unchanged",
+            points: [
+                { x: 10, y: 10 },
+                { x: 20, y: 30 },
+                { x: 40, y: 35 },
+            ],
+            parts: [
+                [
+                    { x: 10, y: 10 },
+                    { x: 20, y: 30 },
+                    { x: 40, y: 35 },
+                ],
+            ],
+        },
+        {
+            name: "out to a far point and back, two parts ending on the edge",
+            points: [
+                { x: 50, y: 50 },
+                { x: 1e40, y: 50 },
+                { x: 50, y: 60 },
+            ],
+            parts: [
+                [
+                    { x: 50, y: 50 },
+                    { x: 100, y: 50 },
+                ],
+                [
+                    { x: 100, y: 60 },
+                    { x: 50, y: 60 },
+                ],
+            ],
+        },
+        {
+            name: "across from outside to outside",
+            points: [
+                { x: -50, y: 50 },
+                { x: 150, y: 50 },
+            ],
+            parts: [
+                [
+                    { x: 0, y: 50 },
+                    { x: 100, y: 50 },
+                ],
+            ],
+        },
+        {
+            name: "outside, nothing",
+            points: [
+                { x: -50, y: -50 },
+                { x: 150, y: -1 },
+            ],
+            parts: [],
+        },
+        {
+            name: "a point that is not finite breaks it",
+            points: [
+                { x: 10, y: 10 },
+                { x: 20, y: 20 },
+                { x: NaN, y: 5 },
+                { x: 30, y: 30 },
+                { x: 40, y: 40 },
+            ],
+            parts: [
+                [
+                    { x: 10, y: 10 },
+                    { x: 20, y: 20 },
+                ],
+                [
+                    { x: 30, y: 30 },
+                    { x: 40, y: 40 },
+                ],
+            ],
+        },
+    ];
+    for (const { name, points, parts } of cases) {
+        test(name, () => {
+            const clipped = clippedPath(points, rectangle);
+            assert.equal(clipped.length, parts.length);
+            clipped.forEach((part, index) => {
+                assert.equal(part.length, parts[index].length);
+                part.forEach((point, at) => {
+                    assert.ok(
+                        Math.abs(point.x - parts[index][at].x) < 1e-9 &&
+                            Math.abs(point.y - parts[index][at].y) < 1e-9,
+                        `${JSON.stringify(part)} for ${JSON.stringify(parts[index])}`,
+                    );
+                });
+            });
+        });
+    }
+
+    test("a path that creeps keeps a point every half pixel, and its first and last", () => {
+        const points = Array.from({ length: 10001 }, (_, index) => ({
+            x: 10 + index / 1000,
+            y: 50,
+        }));
+        const [part] = clippedPath(points, rectangle);
+        assert.deepEqual(part[0], points[0]);
+        assert.deepEqual(part[part.length - 1], points[points.length - 1]);
+        assert.ok(part.length >= 20 && part.length <= 22, String(part.length));
+        for (let i = 1; i < part.length - 1; ++i) {
+            assert.ok(part[i].x - part[i - 1].x >= 0.5);
+        }
+    });
+});
+
+describe("the edge toward a far point", () => {
+    const rectangle = { left: 0, top: 0, width: 100, height: 100 };
+    const cases = [
+        { direction: [-1, -1], edge: { x: 0, y: 0 } },
+        { direction: [1e40, -5e39], edge: { x: 100, y: 25 } },
+        { direction: [0, 3], edge: { x: 50, y: 100 } },
+    ];
+    for (const { direction, edge } of cases) {
+        test(`from the middle toward (${direction})`, () => {
+            assert.deepEqual(edgePointToward(rectangle, { x: 50, y: 50 }, ...direction), edge);
+        });
+    }
+});
+
+describe("a block of text beside its point", () => {
+    const rectangle = { left: 0, top: 0, width: 100, height: 100 };
+    const upperRight = { preferRight: true, preferBelow: false };
+    const cases = [
+        {
+            name: "on the side asked for",
+            at: { x: 20, y: 50 },
+            size: [30, 10],
+            corner: { left: 25, top: 35 },
+        },
+        {
+            name: "on the left at the right edge",
+            at: { x: 90, y: 50 },
+            size: [30, 10],
+            corner: { left: 55, top: 35 },
+        },
+        {
+            name: "below at the top edge",
+            at: { x: 20, y: 5 },
+            size: [30, 10],
+            corner: { left: 25, top: 10 },
+        },
+        {
+            name: "moved inside where no side has room",
+            at: { x: 50, y: 50 },
+            size: [80, 10],
+            corner: { left: 20, top: 35 },
+        },
+    ];
+    for (const { name, at, size, corner } of cases) {
+        test(name, () => {
+            assert.deepEqual(blockBeside(at, ...size, 5, rectangle, upperRight), corner);
+        });
+    }
+});
+
+describe("the plot's layout", () => {
+    const lineHeight = 16;
+    const labelWidth = (text) => 7 * text.length;
+    const area = { left: 5, top: 30, width: 330, height: 250 };
+    const layouts = [
+        { name: "points of a few units", box: { left: -0.7, right: 9, bottom: 0.2, top: 10 } },
+        {
+            name: "points far from the origin",
+            box: { left: 4999990, right: 5000010, bottom: -20, top: 0 },
+        },
+        {
+            name: "points of hundreds of thousands",
+            box: { left: -300000, right: 123456, bottom: 0, top: 1 },
+        },
+    ];
+    for (const { name, box } of layouts) {
+        test(`${name}: every tick of the step in view, the labels apart and inside`, () => {
+            const layout = plotLayout(area, box, 20, labelWidth, lineHeight);
+            const { plot, view } = layout;
+            const visible = visibleBox(view);
+            // The box lies inside the plot, the padding from its edges.
+            const corner = toPixel(view, { x: box.left, y: box.top });
+            const opposite = toPixel(view, { x: box.right, y: box.bottom });
+            assert.ok(corner.x >= plot.left + 20 - 1e-9 && corner.y >= plot.top + 20 - 1e-9);
+            assert.ok(
+                opposite.x <= plot.left + plot.width - 20 + 1e-9 &&
+                    opposite.y <= plot.top + plot.height - 20 + 1e-9,
+            );
+            // The ticks are those of their step over the visible range.
+            assert.deepEqual(
+                layout.xTicks.map((tick) => tick.value),
+                axisTicks(visible.left, visible.right, layout.xStep).map((tick) => tick.value),
+            );
+            assert.deepEqual(
+                layout.yTicks.map((tick) => tick.value),
+                axisTicks(visible.bottom, visible.top, layout.yStep).map((tick) => tick.value),
+            );
+            assert.ok(
+                layout.xTicks.filter((tick) => tick.labelled).length >= 2,
+                JSON.stringify(layout.xTicks),
+            );
+            assert.ok(
+                layout.yTicks.filter((tick) => tick.labelled).length >= 2,
+                JSON.stringify(layout.yTicks),
+            );
+            // Neighbouring x labels leave a line's height between them; each
+            // label lies inside the area, a y label left of the plot.
+            const xSpacing = stepValue(layout.xStep) * view.scale;
+            const widestX = Math.max(...layout.xTicks.map((tick) => labelWidth(tick.label)));
+            assert.ok(xSpacing >= widestX + lineHeight);
+            assert.ok(stepValue(layout.yStep) * view.scale >= 2 * lineHeight);
+            for (const tick of layout.xTicks.filter((tick) => tick.labelled)) {
+                const centre = toPixel(view, { x: tick.value, y: 0 }).x;
+                assert.ok(centre - labelWidth(tick.label) / 2 >= area.left);
+                assert.ok(centre + labelWidth(tick.label) / 2 <= area.left + area.width);
+            }
+            for (const tick of layout.yTicks.filter((tick) => tick.labelled)) {
+                assert.ok(
+                    plot.left - layout.tickLength - layout.labelGap - labelWidth(tick.label) >=
+                        area.left - 1e-9,
+                );
+            }
+        });
+    }
+});

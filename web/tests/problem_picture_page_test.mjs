@@ -1,0 +1,644 @@
+// The picture of the problem on the two pages, in headless Chromium and
+// Firefox driven by puppeteer-core: what it draws against the singles the
+// program stores and the solution and words the Linux program prints on the
+// same input, its axes against the picture's geometry, each ending's mark and
+// heading, the demand points kept readable when the iterates fly far, the
+// hint while it is empty, and its text's size and place in a narrow and a
+// wide window.
+//
+//   SOLVER_PAGE_DIRECTORY=build-wasm SOLVER_LINUX_PROGRAM_DIRECTORY=build \
+//     node --test web/tests/problem_picture_page_test.mjs
+//
+// SOLVER_PAGE_DIRECTORY holds planar_solver.html, spatial_solver.html and the
+// npm packages installed for them (web_packages/); SOLVER_TEST_BROWSERS
+// chooses among chromium and firefox (both unless it says otherwise);
+// SOLVER_CHROMIUM and SOLVER_FIREFOX name the browsers' executables.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { pathToFileURL } from "node:url";
+import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture_geometry.mjs";
+
+const pageDirectory = path.resolve(process.env.SOLVER_PAGE_DIRECTORY ?? "build-wasm");
+const linuxPrograms = path.resolve(process.env.SOLVER_LINUX_PROGRAM_DIRECTORY ?? "build");
+const puppeteer = createRequire(path.join(pageDirectory, "web_packages", "package.json"))(
+    "puppeteer-core",
+);
+const browserNames = (process.env.SOLVER_TEST_BROWSERS ?? "chromium,firefox").split(",");
+
+const launchSettings = {
+    chromium: (profile) => ({
+        browser: "chrome",
+        executablePath: process.env.SOLVER_CHROMIUM ?? "/usr/bin/chromium",
+        headless: true,
+        userDataDir: profile,
+        args: [
+            ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+            "--disable-gpu",
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+        ],
+    }),
+    firefox: (profile) => ({
+        browser: "firefox",
+        executablePath: process.env.SOLVER_FIREFOX ?? "/usr/bin/firefox-esr",
+        headless: true,
+        userDataDir: profile,
+    }),
+};
+
+// The Linux program's standard output and error, in the order written.
+function linuxTranscript(program, input) {
+    const run = spawnSync("/bin/sh", ["-c", '"$0" 2>&1', path.join(linuxPrograms, program)], {
+        input,
+    });
+    return run.stdout.toString("latin1");
+}
+
+const asInput = (lines) => lines.map((line) => line + "\n").join("");
+
+// The demand points and the start point as the program stores them: the
+// singles nearest to the typed values.
+function storedProblem(program, lines) {
+    const values = lines
+        .flatMap((line) => line.split(" "))
+        .filter((value) => value !== "")
+        .map(Number);
+    const coordinates = program === "spatial_solver" ? 3 : 2;
+    const count = values[0];
+    const single = (index) => Math.fround(values[index]);
+    const demandPoints = Array.from({ length: count }, (_, index) => {
+        const first = 1 + index * (coordinates + 1);
+        return {
+            number: index + 1,
+            x: single(first),
+            y: single(first + 1),
+            weight: single(first + coordinates),
+        };
+    });
+    const start = 1 + count * (coordinates + 1);
+    return { demandPoints, startPoint: { x: single(start), y: single(start + 1) } };
+}
+
+// What the Linux program prints of its ending: the report's words with its
+// blanks closed up, and the solution's fields without their blanks.
+function printedEnding(transcript) {
+    const [, report, fields] = /\r\n (Problem .* iterations\.)\r\n [^\r]*\r\n([^\r]*)\r\n/.exec(
+        transcript,
+    );
+    return {
+        report: report.replace(/ +/g, " "),
+        iterations: Number(/in +(\d+) iterations/.exec(report)[1]),
+        solution: `(${fields
+            .split(",")
+            .map((field) => field.trim())
+            .join(", ")})`,
+    };
+}
+
+const sessions = [
+    {
+        name: "a run that converges",
+        program: "planar_solver",
+        lines: ["3", "0", "0", "1", "4", "0", "1", "2", "3", "1", "2", "1", ""],
+        ending: "converged",
+    },
+    {
+        name: "a run that ends in a settled cycle, reported as converged",
+        program: "planar_solver",
+        lines: ["4", "9", "0", "2", "3", "6", "2", "2", "5", "3", "5", "1", "2", "0", "0", ""],
+        ending: "settled_cycle",
+    },
+    {
+        name: "a wide cycle, driven far away by a negative weight",
+        program: "planar_solver",
+        lines: ["4", "8", "0", "-2", "3", "0", "1", "9", "5", "0", "8", "5", "1", "0", "0", ""],
+        ending: "unsettled_cycle",
+    },
+    {
+        name: "the iteration's cap, creeping along a segment of Weber points",
+        program: "planar_solver",
+        lines: ["2", "4", "7", "5", "0", "0", "5", "0", "0", ""],
+        ending: "iteration_cap",
+    },
+    {
+        name: "a spatial run seen from above",
+        program: "spatial_solver",
+        lines: ["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""],
+        ending: "settled_cycle",
+    },
+];
+const session = (ending, program = "planar_solver") =>
+    sessions.find((candidate) => candidate.ending === ending && candidate.program === program);
+
+// Everything the picture shows, read from the page: the SVG's attributes, its
+// marks with their data and pixels, its texts, and each text's box on the
+// screen.
+function readPicture() {
+    const svg = document.getElementById("picture");
+    const numbers = (element) =>
+        Object.fromEntries(
+            Object.entries(element.dataset)
+                .filter(([name]) => ["number", "x", "y", "weight"].includes(name))
+                .map(([name, value]) => [name, Number(value)]),
+        );
+    const all = (selector) => Array.from(svg.querySelectorAll(selector));
+    const box = (element) => {
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { left, top, right, bottom };
+    };
+    const frame = svg.querySelector(".plot-frame");
+    const [, , viewWidth, viewHeight] = svg.getAttribute("viewBox").split(" ").map(Number);
+    const style = getComputedStyle(svg);
+    const svgBox = box(svg);
+    return {
+        state: svg.dataset.state,
+        ending: svg.dataset.ending,
+        viewBox: { width: viewWidth, height: viewHeight },
+        contentBox: {
+            width:
+                svgBox.right -
+                svgBox.left -
+                parseFloat(style.borderLeftWidth) -
+                parseFloat(style.borderRightWidth),
+            height:
+                svgBox.bottom -
+                svgBox.top -
+                parseFloat(style.borderTopWidth) -
+                parseFloat(style.borderBottomWidth),
+        },
+        svgBox,
+        textAlternative: svg.getAttribute("aria-label"),
+        headings: Object.fromEntries(
+            ["heading", "ending-note", "view-note"].map((name) => [
+                name,
+                all(`.${name}`)
+                    .map((element) => element.textContent)
+                    .join(" "),
+            ]),
+        ),
+        hint: all(".hint")
+            .map((element) => element.textContent)
+            .join(" "),
+        frame:
+            frame === null
+                ? null
+                : Object.fromEntries(
+                      ["x", "y", "width", "height"].map((name) => [
+                          name,
+                          Number(frame.getAttribute(name)),
+                      ]),
+                  ),
+        frameBox: frame === null ? null : box(frame),
+        demandPoints: all(".plot .demand-point").map((element) => ({
+            ...numbers(element),
+            weightless: element.classList.contains("weightless"),
+            cx: Number(element.getAttribute("cx")),
+            cy: Number(element.getAttribute("cy")),
+        })),
+        startPoints: all(".plot .start-point").map(numbers),
+        marks: all(".plot .weber-point, .plot .cycle-point, .plot .last-iterate").map(
+            (element) => ({
+                class: element.getAttribute("class"),
+                ...numbers(element),
+            }),
+        ),
+        pathCount: Number(svg.querySelector(".iterate-path")?.dataset.count ?? 0),
+        solutionLabel: svg.querySelector(".solution-label")?.textContent ?? null,
+        legend: all(".legend-entry").map((element) => ({
+            symbol: element.dataset.symbol,
+            text: element.textContent,
+        })),
+        ticks: Object.fromEntries(
+            ["x", "y"].map((axis) => [
+                axis,
+                all(`.${axis}-tick`).map((element) => ({
+                    value: Number(element.dataset.value),
+                    label: element.querySelector("text")?.textContent ?? null,
+                    at: Number(
+                        element.querySelector("line").getAttribute(axis === "x" ? "x1" : "y1"),
+                    ),
+                })),
+            ]),
+        ),
+        pointers: all(".far-pointer").map((element, index) => ({
+            what: element.dataset.what,
+            ...numbers(element),
+            note: all(`.far-note[data-note="${index}"]`)
+                .map((text) => text.textContent)
+                .join(" "),
+            arrowBox: box(element.querySelector(".far-arrow")),
+        })),
+        // The boxes of the glyphs' cells, in the picture's units, which the
+        // SVG's own coordinates are; a halo's outline is not counted.
+        texts: all("text").map((element) => {
+            const { x, y, width, height } = element.getBBox();
+            return {
+                text: element.textContent,
+                inPlot:
+                    element.classList.contains("solution-label") ||
+                    element.classList.contains("axis-name"),
+                fontSize: parseFloat(getComputedStyle(element).fontSize),
+                box: { left: x, top: y, right: x + width, bottom: y + height },
+            };
+        }),
+        caption: document.getElementById("picture-caption").textContent,
+    };
+}
+
+const overlap = (first, second) =>
+    first.left < second.right &&
+    second.left < first.right &&
+    first.top < second.bottom &&
+    second.top < first.bottom;
+
+// The scale and offsets that put the ticks where they are drawn: x at
+// a + scale * x, y at b - scale * y, one scale for both.
+function tickMapping(ticks) {
+    const { x, y } = ticks;
+    const scale = (x[x.length - 1].at - x[0].at) / (x[x.length - 1].value - x[0].value);
+    const mapping = { scale, a: x[0].at - scale * x[0].value, b: y[0].at + scale * y[0].value };
+    const pixelTolerance = 0.02; // pixels are written with two decimals
+    for (const tick of x) {
+        assert.ok(
+            Math.abs(mapping.a + scale * tick.value - tick.at) < pixelTolerance,
+            JSON.stringify(tick),
+        );
+    }
+    for (const tick of y) {
+        assert.ok(
+            Math.abs(mapping.b - scale * tick.value - tick.at) < pixelTolerance,
+            JSON.stringify(tick),
+        );
+    }
+    return mapping;
+}
+
+// The ticks of one axis are the geometry's for the range the plot shows:
+// every multiple of a step of 1, 2 or 5 times a power of ten, each labelled
+// as the geometry labels it.
+function assertTicksOfGeometry(ticks, low, high, slack) {
+    assert.ok(ticks.length >= 2, JSON.stringify(ticks));
+    const spacing = ticks[1].value - ticks[0].value;
+    const step = stepAtLeast(spacing * (1 - 1e-9));
+    assert.ok(Math.abs(stepValue(step) - spacing) <= 1e-9 * spacing, `a step of ${spacing}`);
+    const surely = axisTicks(low + slack, high - slack, step);
+    const possibly = axisTicks(low - slack, high + slack, step);
+    const values = ticks.map((tick) => tick.value);
+    for (const tick of surely) {
+        assert.ok(values.includes(tick.value), `${tick.value} missing from ${values}`);
+    }
+    for (const tick of ticks) {
+        const expected = possibly.find((candidate) => candidate.value === tick.value);
+        assert.ok(expected !== undefined, `${tick.value} is not a tick of ${low} to ${high}`);
+        if (tick.label !== null) {
+            assert.equal(tick.label, expected.label);
+        }
+    }
+    assert.ok(ticks.filter((tick) => tick.label !== null).length >= 2, JSON.stringify(ticks));
+}
+
+// The axes against the geometry, and the demand points where the axes say.
+function assertAxes(picture) {
+    const mapping = tickMapping(picture.ticks);
+    const { frame } = picture;
+    const slack = 0.02 / mapping.scale;
+    assertTicksOfGeometry(
+        picture.ticks.x,
+        (frame.x - mapping.a) / mapping.scale,
+        (frame.x + frame.width - mapping.a) / mapping.scale,
+        slack,
+    );
+    assertTicksOfGeometry(
+        picture.ticks.y,
+        (mapping.b - frame.y - frame.height) / mapping.scale,
+        (mapping.b - frame.y) / mapping.scale,
+        slack,
+    );
+    for (const point of picture.demandPoints) {
+        assert.ok(
+            Math.abs(mapping.a + mapping.scale * point.x - point.cx) < 0.02,
+            JSON.stringify(point),
+        );
+        assert.ok(
+            Math.abs(mapping.b - mapping.scale * point.y - point.cy) < 0.02,
+            JSON.stringify(point),
+        );
+    }
+}
+
+// Each ending's marks, heading and legend.
+const endingChecks = {
+    converged: (picture, printed) => {
+        assert.deepEqual(
+            picture.marks.map((mark) => mark.class),
+            ["weber-point"],
+        );
+        assert.equal(picture.solutionLabel, printed.solution);
+        assert.equal(picture.headings["ending-note"], "");
+        assert.ok(
+            picture.legend.some(
+                (entry) => entry.symbol === "weber-point" && entry.text === "Weber point",
+            ),
+        );
+    },
+    unsettled_cycle: (picture, printed) => {
+        assert.match(printed.report, /did not converge/);
+        assert.equal(picture.headings["ending-note"], "The iterates repeat a cycle of 2 points.");
+        // The cycle lies near (-7200.6, 7208.6), far beyond the demand
+        // points: the picture points to it from its upper left edge.
+        assert.deepEqual(picture.marks, []);
+        assert.equal(picture.solutionLabel, null);
+        assert.equal(picture.pointers.length, 1);
+        const [pointer] = picture.pointers;
+        assert.equal(pointer.what, "2 cycle points");
+        assert.ok(
+            Math.abs(pointer.x + 7200.6) < 1 && Math.abs(pointer.y - 7208.6) < 1,
+            JSON.stringify(pointer),
+        );
+        assert.match(
+            pointer.note,
+            /^2 cycle points off the picture, about 10200 away, near \(-7200, 7200\)$/,
+        );
+        const frame = picture.frameBox;
+        assert.ok(overlap(pointer.arrowBox, frame));
+        assert.ok(pointer.arrowBox.right < (frame.left + frame.right) / 2);
+        assert.ok(pointer.arrowBox.bottom < (frame.top + frame.bottom) / 2);
+        // The demand points stay apart: they span at least a farFactor-th
+        // of the plot.
+        const xs = picture.demandPoints.map((point) => point.cx);
+        const ys = picture.demandPoints.map((point) => point.cy);
+        const share = Math.max(
+            (Math.max(...xs) - Math.min(...xs)) / picture.frame.width,
+            (Math.max(...ys) - Math.min(...ys)) / picture.frame.height,
+        );
+        assert.ok(share >= 1 / farFactor, String(share));
+        assert.ok(
+            picture.legend.some(
+                (entry) => entry.symbol === "cycle-point" && entry.text === "cycle point",
+            ),
+        );
+    },
+    iteration_cap: (picture, printed) => {
+        assert.match(printed.report, /did not converge in 100000 iterations/);
+        assert.equal(
+            picture.headings["ending-note"],
+            "The iteration stopped at its limit of 100000 iterations.",
+        );
+        assert.deepEqual(
+            picture.marks.map((mark) => mark.class),
+            ["last-iterate"],
+        );
+        assert.equal(picture.solutionLabel, printed.solution);
+        assert.ok(
+            picture.legend.some(
+                (entry) => entry.symbol === "last-iterate" && entry.text === "last iterate",
+            ),
+        );
+    },
+};
+endingChecks.settled_cycle = endingChecks.converged;
+
+for (const browserName of browserNames) {
+    describe(`the picture in ${browserName}`, () => {
+        let browser;
+        let profile;
+        before(async () => {
+            profile = fs.mkdtempSync(path.join(os.tmpdir(), `problem-picture-${browserName}-`));
+            browser = await puppeteer.launch(launchSettings[browserName](profile));
+        });
+        after(async () => {
+            await browser?.close();
+            fs.rmSync(profile, { recursive: true, force: true });
+        });
+
+        async function waitForRun(page, run, state) {
+            await page.waitForFunction(
+                (run, state) => {
+                    const status = document.getElementById("status");
+                    return status.dataset.run === String(run) && status.dataset.state === state;
+                },
+                { timeout: 120_000 },
+                run,
+                state,
+            );
+        }
+
+        // The picture once it has drawn `state` at the size it has on the page.
+        async function pictureDrawn(page, state) {
+            await page.waitForFunction(
+                (state) => {
+                    const svg = document.getElementById("picture");
+                    const [, , width, height] = svg.getAttribute("viewBox").split(" ").map(Number);
+                    const { width: boxWidth, height: boxHeight } = svg.getBoundingClientRect();
+                    const style = getComputedStyle(svg);
+                    const borders = (first, second) =>
+                        parseFloat(style[first]) + parseFloat(style[second]);
+                    return (
+                        svg.dataset.state === state &&
+                        Math.abs(
+                            width - (boxWidth - borders("borderLeftWidth", "borderRightWidth")),
+                        ) < 1 &&
+                        Math.abs(
+                            height - (boxHeight - borders("borderTopWidth", "borderBottomWidth")),
+                        ) < 1
+                    );
+                },
+                { timeout: 120_000 },
+                state,
+            );
+            return page.evaluate(readPicture);
+        }
+
+        async function openPage(program, width = 1280) {
+            const page = await browser.newPage();
+            const pageErrors = [];
+            page.on("pageerror", (error) => pageErrors.push(String(error)));
+            await page.setViewport({ width, height: 900 });
+            await page.goto(pathToFileURL(path.join(pageDirectory, `${program}.html`)).href);
+            await waitForRun(page, 1, "running");
+            return { page, pageErrors };
+        }
+
+        // A session pasted into the terminal, run to its end.
+        async function endedSession(page, { program, lines }) {
+            await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(lines));
+            await waitForRun(page, 1, "ended");
+            const transcript = await page.evaluate(() =>
+                Array.from(window.solverPage.transcriptBytes(), (byte) =>
+                    String.fromCharCode(byte),
+                ).join(""),
+            );
+            assert.equal(transcript, linuxTranscript(program, asInput(lines)));
+            return transcript;
+        }
+
+        for (const program of ["planar_solver", "spatial_solver"]) {
+            test(`${program}: the empty picture says what will appear, at each run`, async () => {
+                const { page, pageErrors } = await openPage(program);
+                const empty = await pictureDrawn(page, "empty");
+                assert.equal(
+                    empty.hint,
+                    "No demand point yet. Each point appears here as the program reads it, " +
+                        "then the start point, the iterates and the solution.",
+                );
+                assert.equal(empty.frame, null);
+                assert.deepEqual(empty.legend, []);
+                assert.match(empty.textAlternative, /empty: no demand point has been read/);
+                const seenFromAbove =
+                    program === "spatial_solver" ? "Seen from above: x and y; z is not drawn." : "";
+                assert.equal(empty.headings["view-note"], seenFromAbove);
+                // The first point appears as soon as it is stored.
+                const firstPoint =
+                    program === "spatial_solver" ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
+                await page.evaluate(
+                    (text) => window.solverPage.terminal.paste(text),
+                    asInput(firstPoint),
+                );
+                const onePoint = await pictureDrawn(page, "problem");
+                assert.equal(onePoint.hint, "");
+                assert.equal(onePoint.headings.heading, "1 demand point read.");
+                assert.deepEqual(
+                    onePoint.demandPoints.map(({ number, x, y, weight }) => ({
+                        number,
+                        x,
+                        y,
+                        weight,
+                    })),
+                    storedProblem(program, firstPoint).demandPoints.slice(0, 1),
+                );
+                // Ctrl+D ends the input and the run; Enter runs again, from an empty picture.
+                await page.keyboard.down("Control");
+                await page.keyboard.press("KeyD");
+                await page.keyboard.up("Control");
+                await waitForRun(page, 1, "ended");
+                await page.keyboard.press("Enter");
+                await waitForRun(page, 2, "running");
+                assert.equal((await pictureDrawn(page, "empty")).demandPoints.length, 0);
+                assert.deepEqual(pageErrors, []);
+                await page.close();
+            });
+        }
+
+        for (const run of sessions) {
+            test(`${run.program}: the picture of ${run.name}`, async () => {
+                const { page, pageErrors } = await openPage(run.program);
+                const printed = printedEnding(await endedSession(page, run));
+                const picture = await pictureDrawn(page, "ended");
+                assert.equal(picture.ending, run.ending);
+                const stored = storedProblem(run.program, run.lines);
+                assert.deepEqual(
+                    picture.demandPoints.map(({ number, x, y, weight, weightless }) => ({
+                        number,
+                        x,
+                        y,
+                        weight,
+                        weightless,
+                    })),
+                    stored.demandPoints.map((point) => ({
+                        ...point,
+                        weightless: !(point.weight > 0),
+                    })),
+                );
+                assert.deepEqual(picture.startPoints, [stored.startPoint]);
+                assert.equal(picture.pathCount, printed.iterations);
+                assert.equal(picture.headings.heading, printed.report);
+                assertAxes(picture);
+                endingChecks[run.ending](picture, printed);
+                if (run.program === "spatial_solver") {
+                    assert.equal(
+                        picture.headings["view-note"],
+                        "Seen from above: x and y; z is not drawn.",
+                    );
+                    assert.match(picture.textAlternative, /seen from above/);
+                }
+                // The text alternative says what the heading says, and the
+                // solution as printed where the picture writes it.
+                assert.ok(
+                    picture.textAlternative.includes(printed.report),
+                    picture.textAlternative,
+                );
+                if (picture.solutionLabel !== null) {
+                    assert.ok(
+                        picture.textAlternative.includes(picture.solutionLabel),
+                        picture.textAlternative,
+                    );
+                }
+                assert.equal(picture.caption, "");
+                assert.deepEqual(pageErrors, []);
+                await page.close();
+            });
+        }
+
+        // The narrowest phone, the window narrowed after the run, and a wide
+        // screen: the picture drawn again at its size, its text at least 12
+        // pixels high on the screen; the axes' labels, the heading, the notes
+        // and the legend outside the plot and apart from each other, the text
+        // over the drawing inside it.
+        for (const { width, openedAt } of [
+            { width: 360, openedAt: 1280 },
+            { width: 2560, openedAt: 2560 },
+        ]) {
+            for (const run of [
+                session("unsettled_cycle"),
+                session("settled_cycle", "spatial_solver"),
+            ]) {
+                test(`${run.program}: the picture's text, ${width} pixels wide`, async () => {
+                    const { page } = await openPage(run.program, openedAt);
+                    await endedSession(page, run);
+                    await page.setViewport({ width, height: 900 });
+                    const picture = await pictureDrawn(page, "ended");
+                    const pixelsPerUnit = picture.contentBox.width / picture.viewBox.width;
+                    const written = 0.02; // pixels are written with two decimals
+                    const inside = (box, outer) =>
+                        box.left >= outer.left - written &&
+                        box.right <= outer.right + written &&
+                        box.top >= outer.top - written &&
+                        box.bottom <= outer.bottom + written;
+                    const frame = picture.frame;
+                    const plot = {
+                        left: frame.x,
+                        top: frame.y,
+                        right: frame.x + frame.width,
+                        bottom: frame.y + frame.height,
+                    };
+                    const whole = {
+                        left: 0,
+                        top: 0,
+                        right: picture.viewBox.width,
+                        bottom: picture.viewBox.height,
+                    };
+                    const outside = picture.texts.filter((text) => !text.inPlot);
+                    for (const text of picture.texts) {
+                        assert.ok(
+                            text.fontSize * pixelsPerUnit >= 12,
+                            `${text.text}: ${text.fontSize}`,
+                        );
+                        assert.ok(
+                            inside(text.box, text.inPlot ? plot : whole),
+                            `${text.text}: ${JSON.stringify(text.box)}`,
+                        );
+                    }
+                    for (const text of outside) {
+                        assert.ok(!overlap(text.box, plot), text.text);
+                    }
+                    outside.forEach((text, index) => {
+                        for (const other of outside.slice(index + 1)) {
+                            assert.ok(
+                                !overlap(text.box, other.box),
+                                `"${text.text}" on "${other.text}"`,
+                            );
+                        }
+                    });
+                    await page.close();
+                });
+            }
+        }
+    });
+}
