@@ -84,9 +84,10 @@ std::vector<Point> iterates_of_a_solve_to_the_cap() {
     table.count = 3;
     std::vector<Point> iterates;
     const auto record_start = [&](std::int32_t, const Point& from) { iterates.push_back(from); };
+    const auto history = std::make_unique<IterateHistoryStorage>();
     const SolveResult result =
         WeiszfeldSolver(Dimension::planar)
-            .solve(table, {1.0f, 0.0f, 0.0f}, IterationNotification(record_start));
+            .solve(table, {1.0f, 0.0f, 0.0f}, *history, IterationNotification(record_start));
     EXPECT_EQ(result.ending, SolveEnding::iteration_cap);
     return iterates;
 }
