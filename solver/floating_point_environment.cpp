@@ -22,9 +22,10 @@ void establish_floating_point_environment() {
     _mm_setcsr(sse_masked_to_nearest);
     // The x87 unit computes nothing here, but 32-bit x86 returns values
     // through it and the C library reads its rounding mode: its control word
-    // as FNINIT leaves it, every exception masked (bits 0 to 5), rounding to
-    // nearest (bits 10 and 11 clear), the full 64-bit significand.
-    const std::uint16_t x87_masked_to_nearest = 0x037F;
+    // with every exception masked (bits 0 to 5), double precision, a 53-bit
+    // significand (bits 8 and 9 = 10), and rounding to nearest (bits 10 and
+    // 11 clear).
+    const std::uint16_t x87_masked_to_nearest = 0x027F;
     __asm__ volatile("fldcw %0" : : "m"(x87_masked_to_nearest));
 #elif defined(__aarch64__)
     // FPCR 0: rounding to nearest (RMode, bits 22 and 23, clear), no
