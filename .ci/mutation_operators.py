@@ -84,6 +84,7 @@ class Mutant:
     line: int
     column: int
     source_line: str  # the whole original line, stripped
+    source_column: int  # where the original text starts in `source_line`
 
     def name(self) -> str:
         replacement = self.replacement if self.replacement else "(removed)"
@@ -91,6 +92,13 @@ class Mutant:
             f"{self.path}:{self.line}:{self.column} {self.kind} "
             f"{self.original} -> {replacement}"
         )
+
+    def marked_line(self) -> str:
+        """The stripped line with the text that the mutant changes between
+        brackets: the mutant's place by the code's text, not its line number."""
+        end = self.source_column + len(self.original)
+        return (f"{self.source_line[:self.source_column]}\u27e6{self.original}\u27e7"
+                f"{self.source_line[end:]}")
 
     def apply(self, text: str) -> str:
         end = self.offset + len(self.original)
@@ -224,6 +232,7 @@ def mutants_of(path: str, text: str) -> list[Mutant]:
 
     def add(offset: int, original: str, replacement: str, kind: str) -> None:
         line = _line_of(line_starts, offset)
+        indentation = len(lines[line]) - len(lines[line].lstrip())
         found.append(
             Mutant(
                 path=path,
@@ -234,6 +243,7 @@ def mutants_of(path: str, text: str) -> list[Mutant]:
                 line=line + 1,
                 column=offset - line_starts[line] + 1,
                 source_line=lines[line].strip(),
+                source_column=offset - line_starts[line] - indentation,
             )
         )
 

@@ -1,6 +1,6 @@
-// Whole runs of the programs: a scripted session with 100 demand points piped
-// into a fresh process, wall time per run. In one benchmark per
-// program, every contestant runs once per iteration, in turn:
+// Whole runs of the programs: a scripted session with 1 or 100 demand points
+// piped into a fresh process, wall time per run. In one benchmark per program
+// and session size, every contestant runs once per iteration, in turn:
 //
 //   build         the build tree's program, linked as the build links it
 //   build_static  the same sources linked statically
@@ -20,6 +20,11 @@
 // A busy spell of the machine falls on every contestant of an iteration alike,
 // so the medians of the iterations' ratios hold where the times do not. After
 // the table, the ratios that have goals are printed next to their goals.
+//
+//   whole_program_benchmark --session=DIMENSION,POINTS
+//
+// writes the session of that size to standard output instead, so that other
+// tools (GNU time for the peak memory) can run the programs on the same bytes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,11 +37,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/paired_timing.hpp"
@@ -163,12 +170,10 @@ struct Contestant {
     bool is_floor = false;
 };
 
-// A ratio of two contestants' times that the benchmark reports, with the goal
-// set for it (0 for none).
+// A ratio of two contestants' times that the benchmark reports.
 struct Comparison {
     std::string subject;
     std::string baseline;
-    double goal = 0.0;
 };
 
 std::string ratio_name(const Comparison& comparison) {
@@ -176,9 +181,22 @@ std::string ratio_name(const Comparison& comparison) {
 }
 
 const std::vector<Comparison> comparisons = {
-    {"build", "dynamic_c"},           {"deb", "dynamic_c", 1.1},
-    {"build_static", "static_floor"}, {"tarball", "static_floor", 1.05},
-    {"dynamic_c", "static_floor"},
+    {"build", "dynamic_c"},      {"deb", "dynamic_c"},          {"build_static", "static_floor"},
+    {"tarball", "static_floor"}, {"dynamic_c", "static_floor"},
+};
+
+// The goals set for the packages' programs: within these ratios of the floor
+// of their kind of linking, for sessions of so many points.
+struct Goal {
+    std::string ratio;  // as ratio_name gives it
+    int points;
+    double most;
+};
+
+const std::vector<Goal> goals = {
+    {"deb/dynamic_c", 100, 1.1},
+    {"deb/dynamic_c", 1, 1.05},
+    {"tarball/static_floor", 100, 1.05},
 };
 
 // The folder named by the environment variable, or "" when it is not set.
@@ -212,7 +230,9 @@ std::vector<Contestant> contestants_for(const Programs& programs, const OutputSh
     return contestants;
 }
 
-constexpr int session_points = 100;
+// The session sizes measured: one point, where the start-up is nearly all of
+// a run, and the table's capacity of 100.
+constexpr int session_point_counts[] = {1, 100};
 
 // Each iteration runs every contestant once, starting one further along the
 // list each time, so that none always follows the same one. The counters are
@@ -222,7 +242,8 @@ constexpr int session_points = 100;
 // benchmark's own resident pages in its peak.)
 void whole_session(benchmark::State& state, const Programs programs) {
     try {
-        const std::string input = session_input(programs.dimension, session_points);
+        const auto point_count = static_cast<int>(state.range(0));
+        const std::string input = session_input(programs.dimension, point_count);
         const std::string output = run({programs.dynamic_build}, input, true).output;
         const OutputShape shape = shape_of(output);
         const std::vector<Contestant> contestants = contestants_for(programs, shape);
@@ -259,6 +280,12 @@ void whole_session(benchmark::State& state, const Programs programs) {
         for (const auto& [name, values] : ratios) {
             state.counters[name] = bench::median(values);
         }
+        // The goals of this session's size beside the ratios, for the figures.
+        for (const Goal& goal : goals) {
+            if (goal.points == point_count) {
+                state.counters["goal " + goal.ratio] = goal.most;
+            }
+        }
         state.counters["bytes_written"] = static_cast<double>(shape.bytes);
         state.counters["writes"] = static_cast<double>(shape.writes);
     } catch (const std::exception& failure) {
@@ -278,7 +305,10 @@ class ReporterWithGoals : public benchmark::ConsoleReporter {
             const bool is_median =
                 run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (!run.error_occurred && (run.run_type == Run::RT_Iteration || is_median)) {
-                counters_by_benchmark_[run.run_name.function_name] = run.counters;
+                // The arguments read "points:100".
+                const std::string& arguments = run.run_name.args;
+                const int points = std::stoi(arguments.substr(arguments.find(':') + 1));
+                counters_by_session_[{run.run_name.function_name, points}] = run.counters;
             }
         }
     }
@@ -286,19 +316,20 @@ class ReporterWithGoals : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nRatios of the median times with a goal:\n");
-        for (const auto& [benchmark_name, counters] : counters_by_benchmark_) {
-            for (const Comparison& comparison : comparisons) {
-                if (comparison.goal == 0.0) {
+        for (const auto& [session, counters] : counters_by_session_) {
+            const auto& [benchmark_name, points] = session;
+            for (const Goal& goal : goals) {
+                if (goal.points != points) {
                     continue;
                 }
-                const auto ratio = counters.find(ratio_name(comparison));
+                const std::string name = benchmark_name + "/" + std::to_string(points);
+                const auto ratio = counters.find(goal.ratio);
                 if (ratio == counters.end()) {
-                    std::printf("  %-40s %-26s not measured: its programs were not given\n",
-                                benchmark_name.c_str(), ratio_name(comparison).c_str());
+                    std::printf("  %-40s %-22s not measured: its programs were not given\n",
+                                name.c_str(), goal.ratio.c_str());
                 } else {
-                    std::printf("  %-40s %-26s %6.3f (goal %.2f or less)\n", benchmark_name.c_str(),
-                                ratio_name(comparison).c_str(), ratio->second.value,
-                                comparison.goal);
+                    std::printf("  %-40s %-22s %6.3f (goal %.2f or less)\n", name.c_str(),
+                                goal.ratio.c_str(), ratio->second.value, goal.most);
                 }
             }
         }
@@ -309,24 +340,52 @@ class ReporterWithGoals : public benchmark::ConsoleReporter {
     bool failed() const { return failed_; }
 
   private:
-    std::map<std::string, benchmark::UserCounters> counters_by_benchmark_;
+    std::map<std::pair<std::string, int>, benchmark::UserCounters> counters_by_session_;
     bool failed_ = false;
 };
+
+// The value of `--session=DIMENSION,POINTS` as its two numbers, or nothing
+// when `argument` is not that option.
+std::optional<std::pair<int, int>> session_option(std::string_view argument) {
+    constexpr std::string_view option = "--session=";
+    if (!argument.starts_with(option)) {
+        return std::nullopt;
+    }
+    const std::string value(argument.substr(option.size()));
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos) {
+        throw std::invalid_argument("--session takes DIMENSION,POINTS");
+    }
+    return std::pair{std::stoi(value.substr(0, comma)), std::stoi(value.substr(comma + 1))};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2) {
+        if (const auto session = session_option(argv[1])) {
+            std::fputs(session_input(session->first, session->second).c_str(), stdout);
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RegisterBenchmark("whole_session/planar_solver", whole_session,
-                                 Programs{PLANAR_SOLVER, PLANAR_SOLVER_STATIC, "planar_solver", 2})
-        ->UseManualTime();
-    benchmark::RegisterBenchmark(
-        "whole_session/spatial_solver", whole_session,
-        Programs{SPATIAL_SOLVER, SPATIAL_SOLVER_STATIC, "spatial_solver", 3})
-        ->UseManualTime();
+    for (const int points : session_point_counts) {
+        benchmark::RegisterBenchmark(
+            "whole_session/planar_solver", whole_session,
+            Programs{PLANAR_SOLVER, PLANAR_SOLVER_STATIC, "planar_solver", 2})
+            ->ArgName("points")
+            ->Arg(points)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(
+            "whole_session/spatial_solver", whole_session,
+            Programs{SPATIAL_SOLVER, SPATIAL_SOLVER_STATIC, "spatial_solver", 3})
+            ->ArgName("points")
+            ->Arg(points)
+            ->UseManualTime();
+    }
     ReporterWithGoals reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -7,7 +7,9 @@
 namespace console_io {
 
 ByteBuffer::~ByteBuffer() {
-    std::free(bytes_);
+    if (on_the_heap()) {
+        std::free(bytes_);
+    }
 }
 
 void ByteBuffer::append(std::string_view bytes) {
@@ -40,9 +42,19 @@ void ByteBuffer::reserve(std::size_t needed) {
         const std::size_t steps = capacity / growth_step + 1;
         capacity += steps * growth_step;
     }
-    void* grown = std::realloc(bytes_, capacity);
+    if (capacity == initial_capacity) {
+        bytes_ = first_storage_.data();
+        capacity_ = capacity;
+        return;
+    }
+    // The first growth past the buffer's own storage copies its bytes into
+    // memory of the C library's; every later one lets realloc move them.
+    void* grown = on_the_heap() ? std::realloc(bytes_, capacity) : std::malloc(capacity);
     if (grown == nullptr) {
         raise_run_error({buffer_allocation_failed, owner_});
+    }
+    if (!on_the_heap() && length_ != 0) {
+        std::memcpy(grown, bytes_, length_);
     }
     bytes_ = static_cast<char*>(grown);
     capacity_ = capacity;

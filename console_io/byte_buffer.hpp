@@ -1,6 +1,7 @@
 // A growable byte buffer for the console layer's record, line and token.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace console_io {
 // doubles and filling it with n bytes costs time linear in n. When storage
 // cannot be obtained the statement in progress fails with "Buffer allocation
 // failed".
+//
+// The first 1024 bytes are part of the buffer itself, and only a buffer that
+// outgrows them asks the C library for memory: the console's buffers live in
+// static storage, so a session whose lines and records all fit them
+// allocates nothing, and the C library never sets up its allocator.
 class ByteBuffer {
   public:
     static constexpr std::size_t initial_capacity = 1024;
@@ -43,10 +49,13 @@ class ByteBuffer {
     // Makes room for `needed` bytes in all.
     void reserve(std::size_t needed);
 
+    bool on_the_heap() const { return capacity_ > initial_capacity; }
+
     StatementKind owner_;
     char* bytes_ = nullptr;
     std::size_t length_ = 0;
     std::size_t capacity_ = 0;
+    std::array<char, initial_capacity> first_storage_{};
 };
 
 }  // namespace console_io

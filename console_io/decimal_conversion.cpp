@@ -14,6 +14,19 @@ using numeric::to_single;
 
 constexpr std::size_t generated_digits = 8;
 
+// The fields of a double: 52 fraction bits below an 11-bit exponent biased by
+// 1023.
+constexpr int fraction_bits = 52;
+constexpr std::uint64_t exponent_field_mask = 0x7ff;
+constexpr std::int32_t exponent_bias = 1023;
+
+// The power of two E with |value| in [2^E, 2^(E+1)), for a normal double: its
+// exponent field, unbiased.
+std::int32_t binary_exponent(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return static_cast<std::int32_t>((bits >> fraction_bits) & exponent_field_mask) - exponent_bias;
+}
+
 RealDigits special_digits(std::string_view leading) {
     RealDigits result{};
     result.digits.fill(leading.empty() ? '0' : ' ');
@@ -30,11 +43,11 @@ struct ScaledValue {
 };
 ScaledValue scale_into_one_to_ten(float value) {
     double scaled = std::fabs(static_cast<double>(value));
-    // Every single, subnormals included, is a normal double, so ilogb gives
-    // the power of two E with scaled in [2^E, 2^(E+1)), E from -149 to 127.
-    const std::int32_t binary_exponent = std::ilogb(scaled);
-    // 10^k is at most 2^E, so at most the value, and 10^(k+1) above 2^E.
-    const std::int32_t k = floor_log10_of_power_of_two(binary_exponent);
+    // Every single, subnormals included, is a normal double, so its exponent
+    // field gives the power of two E with scaled in [2^E, 2^(E+1)), E from
+    // -149 to 127. 10^k is at most 2^E, so at most the value, and 10^(k+1)
+    // above 2^E.
+    const std::int32_t k = floor_log10_of_power_of_two(binary_exponent(scaled));
     if (k > 0) {
         scaled = scaled / power_of_ten(k);
     } else if (k < 0) {
@@ -53,10 +66,9 @@ ScaledValue scale_into_one_to_ten(float value) {
 // bits; it stays below 10 * 2^52 < 2^56, so each digit step (times ten, take
 // the integer part) is exact in 64-bit integer arithmetic.
 void generate_digits(double scaled, RealDigits& result) {
-    constexpr int fraction_bits = 52;
     constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(scaled);
-    const int power_of_two = static_cast<int>((bits >> fraction_bits) & 0x7ff) - 1023;  // 0 to 3
+    const std::int32_t power_of_two = binary_exponent(scaled);  // 0 to 3
     const std::uint64_t significand = (bits & fraction_mask) | (fraction_mask + 1);
     std::uint64_t fixed_point = significand << power_of_two;
     for (std::size_t i = 0; i < generated_digits; ++i) {

@@ -22,6 +22,8 @@
 #include <experimental/simd>
 #endif
 
+#include "numeric/square_root.hpp"
+
 namespace numeric {
 
 // Two doubles, computed one after the other.
@@ -70,7 +72,7 @@ inline void store_pair(const ScalarDoublePair& pair, double* first) {
 }
 
 inline ScalarDoublePair square_root(const ScalarDoublePair& pair) {
-    return {std::sqrt(pair[0]), std::sqrt(pair[1])};
+    return {square_root(pair[0]), square_root(pair[1])};
 }
 
 inline ScalarDoublePair absolute(const ScalarDoublePair& pair) {

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "numeric/square_root.hpp"
+
 namespace numeric::nan_propagating {
 
 // Quiet, no payload, sign bit set: 0xFFC00000 once stored as a single.
@@ -67,7 +69,7 @@ inline double divide(double left, double right) {
 }
 
 inline double square_root(double value) {
-    return with_defined_nan(std::sqrt(value), value, value);
+    return with_defined_nan(numeric::square_root(value), value, value);
 }
 
 // The operations above as one argument, for an expression that is written once

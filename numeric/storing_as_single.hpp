@@ -16,6 +16,7 @@
 #include "numeric/double_pair.hpp"
 #include "numeric/nan_propagating_arithmetic.hpp"
 #include "numeric/single_precision.hpp"
+#include "numeric/square_root.hpp"
 
 namespace numeric {
 
@@ -38,7 +39,7 @@ struct HardwareOperations {
     static Value divide(const Value& left, const Value& right) {
         return left / right;
     }
-    static double square_root(double value) { return std::sqrt(value); }
+    static double square_root(double value) { return numeric::square_root(value); }
     static DoublePair square_root(const DoublePair& value) { return numeric::square_root(value); }
     static double absolute(double value) { return std::fabs(value); }
     static DoublePair absolute(const DoublePair& value) { return numeric::absolute(value); }

@@ -17,11 +17,19 @@ float finite_magnitude(float value) {
 
 // The spacing between consecutive singles at the magnitude `size`: the weight
 // of the last significand bit, the smallest subnormal below the normal range.
+// For a normal single that is the power of two at or below it, its exponent
+// bits alone, times 2^-23 for the 23 fraction bits after the leading one:
+// exact in double.
 double single_spacing(float size) {
     if (size < std::numeric_limits<float>::min()) {
         return std::numeric_limits<float>::denorm_min();
     }
-    return std::ldexp(1.0, std::ilogb(size) - (std::numeric_limits<float>::digits - 1));
+    constexpr std::uint32_t exponent_bits = 0x7F80'0000;
+    constexpr double last_bit_weight = 0x1p-23;
+    static_assert(last_bit_weight * (1 << (std::numeric_limits<float>::digits - 1)) == 1.0);
+    const auto power_of_two =
+        std::bit_cast<float>(std::bit_cast<std::uint32_t>(size) & exponent_bits);
+    return static_cast<double>(power_of_two) * last_bit_weight;
 }
 
 // Whether coordinate `k` stays within the noise of single precision over the

@@ -1,13 +1,15 @@
-# Fails when a program needs a shared library beyond the C library and its
-# mathematical part: the programs use nothing of the C++ runtime, and a
-# dependency that comes back (a container, a throw, a guarded static) makes
-# the loader map and relocate it at every start.
+# Fails when a program needs a shared library beyond the C library: the
+# programs use nothing of the C++ runtime (a container, a throw or a guarded
+# static would bring it back) nor of the mathematical library (a call of
+# sqrt that sets errno, or a function of <cmath> or <cfenv> that is no
+# instruction), and a dependency that comes back makes the loader map and
+# relocate it at every start.
 #
 # usage: cmake -DREADELF=<readelf> -DPROGRAMS=<program;...> -P check_dynamic_dependencies.cmake
 # Programs linked statically have nothing to check; the output then says
 # "skipped", which the test takes as skipped.
 cmake_minimum_required(VERSION 3.25)
-set(allowed_libraries libc.so.6 libm.so.6)
+set(allowed_libraries libc.so.6)
 set(failed FALSE)
 set(static_programs 0)
 list(LENGTH PROGRAMS program_count)

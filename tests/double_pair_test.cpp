@@ -5,11 +5,11 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace numeric {
@@ -19,10 +19,21 @@ double with_bits(std::uint64_t bits) {
     return std::bit_cast<double>(bits);
 }
 
+std::uint64_t bits_of(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+std::string hex(double value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits_of(value)));
+    return text;
+}
+
 // Operands for every operation: zeros of both signs, ordinary values, the ends
 // of the single range and the edges just beyond, subnormals, the double
 // range's ends, infinities, and NaNs of both signs, quiet and signalling, with
-// and without payloads.
+// and without payloads. No two have the same bits, so that two lanes given
+// two different entries can never be mistaken for each other.
 const std::vector<double> operands = {
     0.0,
     -0.0,
@@ -45,20 +56,11 @@ const std::vector<double> operands = {
     with_bits(0xFFF0'0000'0000'0001),  // negative, signalling, with a payload
 };
 
-std::uint64_t bits_of(double value) {
-    return std::bit_cast<std::uint64_t>(value);
-}
-
-std::string hex(double value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits_of(value)));
-    return text;
-}
-
-// The lanes of a pair, as bits, so that NaNs compare by sign and payload.
-template <typename Pair>
-std::array<std::uint64_t, 2> lane_bits(const Pair& pair) {
-    return {bits_of(pair[0]), bits_of(pair[1])};
+// The lanes of a pair, or of two doubles, as bits, so that NaNs compare by
+// sign and payload and zeros by sign.
+template <typename Lanes>
+std::array<std::uint64_t, 2> lane_bits(const Lanes& lanes) {
+    return {bits_of(lanes[0]), bits_of(lanes[1])};
 }
 
 // The lanes of an arithmetic result, as the iteration reads them: the bits of
@@ -66,12 +68,12 @@ std::array<std::uint64_t, 2> lane_bits(const Pair& pair) {
 // hardware makes (numeric/storing_as_single.hpp evaluates the expression again
 // with the defined NaNs), and which operand's NaN the hardware passes on is
 // the compiler's choice, since it may swap the operands of + and *.
-template <typename Pair>
-std::array<std::string, 2> lane_values(const Pair& pair) {
+template <typename Lanes>
+std::array<std::string, 2> lane_values(const Lanes& lanes) {
     const auto value = [](double lane) {
         return std::isnan(lane) ? std::string("NaN") : hex(lane);
     };
-    return {value(pair[0]), value(pair[1])};
+    return {value(lanes[0]), value(lanes[1])};
 }
 
 template <typename Pair>
@@ -82,111 +84,146 @@ Pair pair_of(double first, double second) {
     return pair;
 }
 
-// The two-lane scalar pair holds what it is given and hands it back bit for
-// bit, broadcasts one double to both lanes and takes each lane from a
-// generator.
-TEST(ScalarDoublePair, LoadsStoresAndBroadcastsEveryBitPattern) {
-    for (const double first : operands) {
-        for (const double second : operands) {
-            const auto pair = pair_of<ScalarDoublePair>(first, second);
-            std::array<double, 2> stored{};
-            store_pair(pair, stored.data());
-            EXPECT_EQ(bits_of(stored[0]), bits_of(first)) << hex(first);
-            EXPECT_EQ(bits_of(stored[1]), bits_of(second)) << hex(second);
-        }
-        const ScalarDoublePair both = first;
-        EXPECT_EQ(lane_bits(both), (std::array{bits_of(first), bits_of(first)})) << hex(first);
-        const ScalarDoublePair generated([&](std::size_t lane) { return lane == 0 ? first : 0.5; });
-        EXPECT_EQ(lane_bits(generated), (std::array{bits_of(first), bits_of(0.5)})) << hex(first);
-    }
-}
-
-// Each lane of the scalar pair is the processor's own operation on doubles.
-TEST(ScalarDoublePair, EachLaneIsTheDoubleOperation) {
-    for (const double left : operands) {
-        for (const double right : operands) {
-            SCOPED_TRACE(hex(left) + " " + hex(right));
-            const auto lefts = pair_of<ScalarDoublePair>(left, right);
-            const auto rights = pair_of<ScalarDoublePair>(right, left);
-            EXPECT_EQ(lane_values(lefts + rights),
-                      lane_values(std::array{left + right, right + left}));
-            EXPECT_EQ(lane_values(lefts - rights),
-                      lane_values(std::array{left - right, right - left}));
-            EXPECT_EQ(lane_values(lefts * rights),
-                      lane_values(std::array{left * right, right * left}));
-            EXPECT_EQ(lane_values(lefts / rights),
-                      lane_values(std::array{left / right, right / left}));
-            EXPECT_EQ(lane_values(square_root(lefts)),
-                      lane_values(std::array{std::sqrt(left), std::sqrt(right)}));
-            // The absolute value is exact on a NaN too: its sign cleared, its payload kept.
-            EXPECT_EQ(lane_bits(absolute(lefts)),
-                      lane_bits(std::array{std::fabs(left), std::fabs(right)}));
-        }
-    }
-}
-
-TEST(ScalarDoublePair, BothWithinTheBoundOnlyWhenNeitherLaneIsBeyondItOrNan) {
-    const double bound = static_cast<double>(std::numeric_limits<float>::max());
-    for (const double first : operands) {
-        for (const double second : operands) {
-            const bool expected = std::fabs(first) <= bound && std::fabs(second) <= bound;
-            EXPECT_EQ(both_within(pair_of<ScalarDoublePair>(first, second), bound), expected)
-                << hex(first) << " " << hex(second);
-        }
-    }
-    EXPECT_TRUE(both_within(pair_of<ScalarDoublePair>(-bound, bound), bound));
-    EXPECT_FALSE(both_within(pair_of<ScalarDoublePair>(0.0, std::nextafter(bound, 1e300)), bound));
-}
-
-TEST(ScalarDoublePair, RoundsEachLaneToTheNearestSingle) {
-    const auto rounded = rounded_to_singles(pair_of<ScalarDoublePair>(1.0 / 3.0, 1.0 + 0x1p-24));
-    EXPECT_EQ(rounded[0], static_cast<double>(1.0f / 3.0f));
-    EXPECT_EQ(rounded[1], 1.0);  // a tie goes to the even single
-}
+// Every pair type the code has on this build: the scalar pair always, which
+// the builds without data-parallel types use, and the data-parallel one where
+// the library has it. Each test holds for both, with operands that differ
+// from lane to lane, so that a lane read, written or generated in the other
+// one's place fails it on either type.
+template <typename Pair>
+class DoublePairTest : public ::testing::Test {};
 
 #if defined(SOLVER_HAS_SIMD_DOUBLE_PAIR)
-// The build's pair is the data-parallel one here; the scalar pair, which the
-// builds without it use, must give the same bits for every operation the
-// iteration uses, NaNs included, on every pair of operands.
-TEST(ScalarDoublePair, GivesTheBitsOfTheDataParallelPair) {
-    static_assert(std::is_same_v<DoublePair, SimdDoublePair>);
-    const double bound = static_cast<double>(std::numeric_limits<float>::max());
-    for (const double left : operands) {
-        for (const double right : operands) {
-            SCOPED_TRACE(hex(left) + " " + hex(right));
-            const auto scalar_lefts = pair_of<ScalarDoublePair>(left, right);
-            const auto scalar_rights = pair_of<ScalarDoublePair>(right, left);
-            const auto simd_lefts = pair_of<SimdDoublePair>(left, right);
-            const auto simd_rights = pair_of<SimdDoublePair>(right, left);
-            EXPECT_EQ(lane_values(scalar_lefts + scalar_rights),
-                      lane_values(simd_lefts + simd_rights));
-            EXPECT_EQ(lane_values(scalar_lefts - scalar_rights),
-                      lane_values(simd_lefts - simd_rights));
-            EXPECT_EQ(lane_values(scalar_lefts * scalar_rights),
-                      lane_values(simd_lefts * simd_rights));
-            EXPECT_EQ(lane_values(scalar_lefts / scalar_rights),
-                      lane_values(simd_lefts / simd_rights));
-            EXPECT_EQ(lane_values(square_root(scalar_lefts)), lane_values(square_root(simd_lefts)));
-            EXPECT_EQ(lane_bits(absolute(scalar_lefts)), lane_bits(absolute(simd_lefts)));
-            EXPECT_EQ(lane_bits(ScalarDoublePair(left)), lane_bits(SimdDoublePair(left)));
-            const bool within = both_within(scalar_lefts, bound);
-            EXPECT_EQ(within, both_within(simd_lefts, bound));
-            if (within) {
-                EXPECT_EQ(lane_bits(rounded_to_singles(scalar_lefts)),
-                          lane_bits(rounded_to_singles(simd_lefts)));
-            }
-            const auto lane_value = [&](std::size_t lane) { return lane == 0 ? left : right; };
-            EXPECT_EQ(lane_bits(ScalarDoublePair(lane_value)),
-                      lane_bits(SimdDoublePair(lane_value)));
-            std::array<double, 2> scalar_stored{};
-            std::array<double, 2> simd_stored{};
-            store_pair(scalar_lefts, scalar_stored.data());
-            store_pair(simd_lefts, simd_stored.data());
-            EXPECT_EQ(lane_bits(scalar_stored), lane_bits(simd_stored));
+using PairTypes = ::testing::Types<ScalarDoublePair, SimdDoublePair>;
+#else
+using PairTypes = ::testing::Types<ScalarDoublePair>;
+#endif
+
+class PairTypeNames {
+  public:
+    template <typename Pair>
+    static std::string GetName(int) {
+        return std::is_same_v<Pair, ScalarDoublePair> ? "Scalar" : "DataParallel";
+    }
+};
+TYPED_TEST_SUITE(DoublePairTest, PairTypes, PairTypeNames);
+
+// Loaded, stored, broadcast or generated, each lane holds its own value bit
+// for bit: the first lane the first, the second lane the second.
+TYPED_TEST(DoublePairTest, EachLaneHoldsItsOwnValueHoweverThePairIsMade) {
+    using Pair = TypeParam;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const double first = operands[i];
+        const double second = operands[(i + 1) % operands.size()];
+        SCOPED_TRACE(hex(first) + " " + hex(second));
+        const std::array<double, 2> lanes = {first, second};
+        const auto loaded = pair_of<Pair>(first, second);
+        EXPECT_EQ(lane_bits(loaded), lane_bits(lanes));
+        std::array<double, 2> stored{};
+        store_pair(loaded, stored.data());
+        EXPECT_EQ(lane_bits(stored), lane_bits(lanes));
+        // The generator is asked for lanes 0 and 1 alone; at() throws for any other.
+        const Pair generated([&](std::size_t lane) { return lanes.at(lane); });
+        EXPECT_EQ(lane_bits(generated), lane_bits(lanes));
+        const Pair both = first;
+        EXPECT_EQ(lane_bits(both), (std::array{bits_of(first), bits_of(first)}));
+    }
+}
+
+// Worked values whose exact results are known: every lane's result is its own
+// operands' double operation, correctly rounded to double (1/3, 0.1 + 0.2 and
+// the root of 2 are not singles), never its neighbour's.
+TYPED_TEST(DoublePairTest, EachLaneIsTheDoubleOperationOnItsOwnOperands) {
+    using Pair = TypeParam;
+    const Pair lefts = pair_of<Pair>(6.0, 0.1);
+    const Pair rights = pair_of<Pair>(1.5, 0.2);
+    EXPECT_EQ(lane_bits(lefts + rights), lane_bits(std::array{7.5, 0x1.3333333333334p-2}));
+    EXPECT_EQ(lane_bits(lefts - rights), lane_bits(std::array{4.5, -0x1.999999999999ap-4}));
+    EXPECT_EQ(lane_bits(lefts * rights), lane_bits(std::array{9.0, 0x1.47ae147ae147cp-6}));
+    EXPECT_EQ(lane_bits(lefts / rights), lane_bits(std::array{4.0, 0.5}));
+    EXPECT_EQ(lane_bits(pair_of<Pair>(1.0, -7.0) / pair_of<Pair>(3.0, 2.0)),
+              lane_bits(std::array{0x1.5555555555555p-2, -3.5}));
+    EXPECT_EQ(lane_bits(square_root(pair_of<Pair>(6.25, 2.0))),
+              lane_bits(std::array{2.5, 0x1.6a09e667f3bcdp+0}));
+    // The absolute value is exact on a NaN too: its sign cleared, its payload kept.
+    EXPECT_EQ(lane_bits(absolute(pair_of<Pair>(-2.5, with_bits(0xFFF8'0000'2000'0001)))),
+              lane_bits(std::array{2.5, with_bits(0x7FF8'0000'2000'0001)}));
+    EXPECT_EQ(lane_bits(absolute(pair_of<Pair>(-0.0, 3.0))), lane_bits(std::array{0.0, 3.0}));
+}
+
+// The same over the special operands, each lane given different ones: the
+// pair's lanes agree with the double operations on every zero, subnormal,
+// infinity and NaN (whose sign and payload the hardware chooses).
+TYPED_TEST(DoublePairTest, EachLaneAgreesWithTheDoubleOperationOnEveryOperand) {
+    using Pair = TypeParam;
+    const std::size_t n = operands.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::array<double, 2> left = {operands[i], operands[(j + 1) % n]};
+            const std::array<double, 2> right = {operands[j], operands[(i + 2) % n]};
+            SCOPED_TRACE(hex(left[0]) + " " + hex(left[1]) + ", " + hex(right[0]) + " " +
+                         hex(right[1]));
+            const auto lefts = pair_of<Pair>(left[0], left[1]);
+            const auto rights = pair_of<Pair>(right[0], right[1]);
+            EXPECT_EQ(lane_values(lefts + rights),
+                      lane_values(std::array{left[0] + right[0], left[1] + right[1]}));
+            EXPECT_EQ(lane_values(lefts - rights),
+                      lane_values(std::array{left[0] - right[0], left[1] - right[1]}));
+            EXPECT_EQ(lane_values(lefts * rights),
+                      lane_values(std::array{left[0] * right[0], left[1] * right[1]}));
+            EXPECT_EQ(lane_values(lefts / rights),
+                      lane_values(std::array{left[0] / right[0], left[1] / right[1]}));
+            EXPECT_EQ(lane_values(square_root(lefts)),
+                      lane_values(std::array{std::sqrt(left[0]), std::sqrt(left[1])}));
+            EXPECT_EQ(lane_bits(absolute(lefts)),
+                      lane_bits(std::array{std::fabs(left[0]), std::fabs(left[1])}));
         }
     }
 }
-#endif
+
+// Within the bound only when both lanes are: a lane beyond it, or a NaN, in
+// either lane alone makes the pair not within.
+TYPED_TEST(DoublePairTest, BothWithinOnlyWhenNeitherLaneIsBeyondTheBoundOrNan) {
+    using Pair = TypeParam;
+    const double bound = static_cast<double>(std::numeric_limits<float>::max());
+    const double beyond = std::nextafter(bound, 1e300);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double first;
+        double second;
+        bool within;
+    };
+    const Case cases[] = {
+        {0.0, -0.0, true},    {-bound, bound, true},  {1.0e-8, -2.5, true},    {beyond, 0.0, false},
+        {0.0, beyond, false}, {-beyond, 1.0, false},  {1.0, -beyond, false},   {nan, 0.0, false},
+        {0.0, nan, false},    {infinity, 1.0, false}, {1.0, -infinity, false}, {nan, nan, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(both_within(pair_of<Pair>(c.first, c.second), bound), c.within)
+            << hex(c.first) << " " << hex(c.second);
+    }
+}
+
+// Each lane rounded to the nearest single on its own, ties to the even one,
+// subnormal singles included.
+TYPED_TEST(DoublePairTest, RoundsEachLaneToTheNearestSingle) {
+    using Pair = TypeParam;
+    struct Case {
+        std::array<double, 2> lanes;
+        std::array<double, 2> rounded;
+    };
+    const Case cases[] = {
+        {{1.0 / 3.0, 1.0 + 0x1p-24}, {0x1.555556p-2, 1.0}},  // a tie goes to the even single
+        {{1.0 + 0x1.8p-24, -1.0 / 3.0}, {1.0 + 0x1p-23, -0x1.555556p-2}},
+        {{-0x1.8p-149, 0x1.4p-149}, {-0x1p-148, 0x1p-149}},  // subnormal singles
+        {{0.0, -0.0}, {0.0, -0.0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lane_bits(rounded_to_singles(pair_of<Pair>(c.lanes[0], c.lanes[1]))),
+                  lane_bits(c.rounded))
+            << hex(c.lanes[0]) << " " << hex(c.lanes[1]);
+    }
+}
 
 }  // namespace
 }  // namespace numeric

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "solver/weiszfeld_solver.hpp"
 
 namespace solver {
 namespace {
@@ -40,6 +43,74 @@ std::vector<Point> colliding_points(std::size_t count, std::size_t dimension, st
         }
     }
     return points;
+}
+
+// The most probes per look-up, on average over the points held, that an
+// index of linear probing needs for `points` at any of the sizes the
+// history's index passes through: 16 slots, then each doubling, holding the
+// first points up to half as many as it has slots. A point's first slot is the
+// top bits of its hash; its look-up probes from there to the slot it took.
+// Counting stops at a size once the average is past `most`.
+double worst_average_probes(const std::vector<Point>& points, std::size_t dimension, double most) {
+    double worst = 0.0;
+    for (int slot_bits = IterateHistory::initial_slot_bits;
+         slot_bits <= IterateHistoryStorage::max_slot_bits; ++slot_bits) {
+        const std::size_t slot_count = std::size_t{1} << slot_bits;
+        const std::size_t held = std::min(points.size(), slot_count / 2);
+        const auto probe_limit = static_cast<std::size_t>(most * static_cast<double>(held));
+        std::vector<bool> taken(slot_count);
+        std::size_t probes = 0;
+        for (std::size_t i = 0; i < held && probes <= probe_limit; ++i) {
+            auto slot =
+                static_cast<std::size_t>(iterate_hash(points[i], dimension) >> (64 - slot_bits));
+            for (++probes; taken[slot]; ++probes) {
+                slot = (slot + 1) % slot_count;
+            }
+            taken[slot] = true;
+        }
+        worst = std::max(worst, static_cast<double>(probes) / static_cast<double>(held));
+    }
+    return worst;
+}
+
+// The start points of every iteration of a solve that runs to the cap: a
+// negative weight on a line, so that every iterate has y = 0 and x wanders
+// over 100000 neighbouring singles.
+std::vector<Point> iterates_of_a_solve_to_the_cap() {
+    DemandTable table;
+    table.points[0] = {{4.0f, 0.0f, 0.0f}, 2.0f};
+    table.points[1] = {{10.0f, 0.0f, 0.0f}, -1.0f};
+    table.points[2] = {{1.0f, 0.0f, 0.0f}, 1.0f};
+    table.count = 3;
+    std::vector<Point> iterates;
+    const auto record_start = [&](std::int32_t, const Point& from) { iterates.push_back(from); };
+    const auto history = std::make_unique<IterateHistoryStorage>();
+    const SolveResult result =
+        WeiszfeldSolver(Dimension::planar)
+            .solve(table, {1.0f, 0.0f, 0.0f}, *history, IterationNotification(record_start));
+    EXPECT_EQ(result.ending, SolveEnding::iteration_cap);
+    return iterates;
+}
+
+TEST(IterateHash, SpreadsTheIteratesOfALongSolveAndOfEachCoordinateOverTheSlots) {
+    // A hash that ignores a coordinate puts every point that differs in it
+    // alone into one slot: tens of thousands of probes per look-up on these
+    // points, and a solve to the cap takes seconds instead of hundredths. The
+    // hash takes 28 at most, on the solve's iterates in the largest index (at
+    // y = 0 the products of neighbouring x cluster), and 1 to 14 on the lines.
+    constexpr double most_probes = 64.0;
+    EXPECT_LE(worst_average_probes(iterates_of_a_solve_to_the_cap(), 2, most_probes), most_probes);
+    constexpr std::size_t line_length = IterateHistory::capacity;
+    for (const std::size_t dimension : {2u, 3u}) {
+        for (std::size_t moving = 0; moving < dimension; ++moving) {
+            std::vector<Point> line;
+            for (std::size_t n = 0; n < line_length; ++n) {
+                line.push_back(neighbour(n, moving));
+            }
+            EXPECT_LE(worst_average_probes(line, dimension, most_probes), most_probes)
+                << "dimension " << dimension << ", coordinate " << moving << " alone moving";
+        }
+    }
 }
 
 class IterateHistoryTest : public ::testing::Test {
