@@ -3,9 +3,10 @@
 # preset default, in build), and the functions that make one that a stage
 # needs where an earlier stage has not.
 
-# Every compiler and optimisation level of the build matrix: each is built and
-# tested by its workflow, and its programs are compared with the others'.
-build_matrix_presets=(gcc-O0 gcc-O3-native clang-O0 clang-O3-native sanitizers)
+# Every compiler and optimisation level of the build matrix, and the build
+# with the browser build's scalar pair of doubles: each is built and tested by
+# its workflow, and its programs are compared with the others'.
+build_matrix_presets=(gcc-O0 gcc-O3-native clang-O0 clang-O3-native sanitizers scalar-pairs)
 
 # The packages, each made by its preset's workflow in build-<preset>, and the
 # file name that cpack gives each.
