@@ -111,9 +111,7 @@ function main([program, wasmFile, nodeModules, outputFile, depfile]) {
         PICTURE_CAPTION: texts[program].pictureCaption,
         XTERM_CSS: inlined(readText(widgetFile("xterm", "css", "xterm.css")), "style"),
         PAGE_CSS: inlined(
-            ["solver_page.css", "problem_picture.css"]
-                .map((name) => readText(path.join(pageDirectory, name)))
-                .join(""),
+            ["solver_page.css", "problem_picture.css"].map((name) => readText(path.join(pageDirectory, name))).join(""),
             "style",
         ),
         XTERM_JS: inlined(readText(widgetFile("xterm", "lib", "xterm.js")), "script"),

@@ -30,13 +30,24 @@ export default [
     // The modules of the pages and of their worker.
     {
         files: ["web/*.mjs"],
-        ignores: ["web/assemble_page.mjs", "web/run_in_node.mjs", "web/eslint.config.mjs"],
+        ignores: [
+            "web/assemble_page.mjs",
+            "web/host_interface_headers.mjs",
+            "web/run_in_node.mjs",
+            "web/eslint.config.mjs",
+        ],
         languageOptions: { globals: { ...globals.browser, ...globals.worker } },
     },
     // The scripts run by Node.js, and the tests; the pages' tests hand
     // functions to the browser, which run there.
     {
-        files: ["web/assemble_page.mjs", "web/run_in_node.mjs", "web/eslint.config.mjs", "web/tests/*.mjs"],
+        files: [
+            "web/assemble_page.mjs",
+            "web/host_interface_headers.mjs",
+            "web/run_in_node.mjs",
+            "web/eslint.config.mjs",
+            "web/tests/*.mjs",
+        ],
         languageOptions: { globals: globals.node },
     },
     {

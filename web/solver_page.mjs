@@ -56,9 +56,11 @@ class SolverPage {
         this.exitStatus = null;
         this.runCount = 0;
         this.history = new RunHistory();
-        this.picture = elements.picture ? new ProblemPicture(elements.picture, elements.pictureCaption, {
+        this.picture = elements.picture
+            ? new ProblemPicture(elements.picture, elements.pictureCaption, {
                   dimension: programName === "spatial_solver" ? 3 : 2,
-              }) : null;
+              })
+            : null;
         elements.runAgain.addEventListener("click", () => this.runAfterAsking(null));
         elements.dataFile.addEventListener("change", () => {
             const file = elements.dataFile.files[0];
