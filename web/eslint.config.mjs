@@ -7,15 +7,6 @@ import js from "@eslint/js";
 import globals from "globals";
 
 export default [
-    {
-        // The picture's modules and tests are linted with the picture's work.
-        ignores: [
-            "web/problem_picture.mjs",
-            "web/picture_geometry.mjs",
-            "web/tests/picture_geometry_unit_test.mjs",
-            "web/tests/problem_picture_page_test.mjs",
-        ],
-    },
     js.configs.recommended,
     {
         files: ["web/**/*.mjs"],
