@@ -106,6 +106,16 @@ const sessions = [
         check: "notANumber",
         caption: "The solution (-NaN, -NaN) has a coordinate that is not finite: not drawn.",
     },
+    {
+        name: "a demand point that is not a number",
+        program: "planar_solver",
+        lines: ["2", "NaN", "0", "1", "1", "1", "1", "0", "0", ""],
+        ending: "converged",
+        check: "notANumber",
+        caption:
+            "1 point with a coordinate that is not finite: not drawn. " +
+            "The solution (NaN, NaN) has a coordinate that is not finite: not drawn.",
+    },
     { name: "a spatial run seen from above", program: "spatial_solver", lines: spatialPair, ending: "settled_cycle" },
 ];
 const session = (ending, program = "planar_solver") =>
@@ -328,7 +338,7 @@ const endingChecks = {
     // A solution that is not a number has no mark and no label; the text
     // alternative and the caption give it as printed.
     notANumber: (picture, printed) => {
-        assert.equal(printed.solution, "(-NaN, -NaN)");
+        assert.match(printed.solution, /^\(-?NaN, -?NaN\)$/);
         assert.deepEqual(picture.marks, []);
         assert.equal(picture.solutionLabel, null);
         assert.ok(!picture.legend.some((entry) => entry.symbol === "weber-point"));
@@ -429,10 +439,10 @@ for (const browserName of browserNames) {
                         weight,
                         weightless,
                     })),
-                    stored.demandPoints.map((point) => ({
-                        ...point,
-                        weightless: !(point.weight > 0),
-                    })),
+                    // The points with a coordinate that is not finite are not drawn.
+                    stored.demandPoints
+                        .filter((point) => Number.isFinite(point.x) && Number.isFinite(point.y))
+                        .map((point) => ({ ...point, weightless: !(point.weight > 0) })),
                 );
                 assert.deepEqual(picture.startPoints, [stored.startPoint]);
                 assert.equal(picture.pathCount, printed.iterations);
