@@ -30,6 +30,12 @@ const svgNamespace = "http://www.w3.org/2000/svg";
 // The size drawn for until the element reports its own.
 const defaultSize = { width: 480, height: 480 };
 
+// The least time between two drawings, in milliseconds: while a long solve
+// reports its iterates, the picture is drawn four times a second, each
+// drawing a few milliseconds for 100 000 iterates, so that the page's thread
+// stays free for the terminal; an event after a pause is drawn at once.
+const drawingInterval = 250;
+
 // The text's size in pixels: 12 in a phone's picture, growing with the
 // picture up to 18 on a wide screen.
 const smallestFontSize = 12;
@@ -123,6 +129,7 @@ export class ProblemPicture {
         this.caption = caption;
         this.dimension = options.dimension ?? 2;
         this.size = defaultSize;
+        this.lastDrawing = -Infinity;
         if (typeof ResizeObserver === "function") {
             new ResizeObserver((entries) => this.resized(entries[entries.length - 1].contentRect)).observe(svg);
         }
@@ -191,17 +198,20 @@ export class ProblemPicture {
         }
     }
 
-    // One drawing for all the events of a moment: a solve reports every
-    // iterate before the page gets its next turn.
+    // One drawing for all the events of a moment, and no sooner than
+    // `drawingInterval` after the last.
     scheduleDraw() {
         if (this.drawScheduled) {
             return;
         }
         this.drawScheduled = true;
-        setTimeout(() => {
-            this.drawScheduled = false;
-            this.draw();
-        }, 0);
+        setTimeout(
+            () => {
+                this.drawScheduled = false;
+                this.draw();
+            },
+            Math.max(0, this.lastDrawing + drawingInterval - performance.now()),
+        );
     }
 
     // The points the iteration ended on: the point the program reports, or
@@ -222,6 +232,7 @@ export class ProblemPicture {
     }
 
     draw() {
+        this.lastDrawing = performance.now();
         const scene = new Scene(this.svg, this.size, this.textWidths);
         this.caption.textContent = this.leftOutNotes().join(" ");
         const room = this.drawHeading(scene);
