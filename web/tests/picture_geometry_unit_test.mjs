@@ -306,21 +306,6 @@ describe("the places outside the view", () => {
             targets: [{ what: "path", count: 2, target: { x: 5, y: 305 }, distance: 300, exponent: 0 }],
         },
         {
-            name: "a path whose points that are not finite are left out",
-            groups: {
-                start: [{ x: 5, y: 5 }],
-                ending: [{ x: 6, y: 6 }],
-                path: [
-                    { x: 5, y: 5 },
-                    { x: NaN, y: 905 },
-                    { x: 5, y: -Infinity },
-                    { x: 5, y: 105 },
-                    { x: 6, y: 6 },
-                ],
-            },
-            targets: [{ what: "path", count: 1, target: { x: 5, y: 105 }, distance: 100, exponent: 0 }],
-        },
-        {
             name: "cycle points of the largest singles: a middle that does not overflow",
             groups: {
                 start: [],
@@ -355,6 +340,15 @@ describe("the places outside the view", () => {
             });
         });
     }
+
+    test("the iterates that are not finite are neither counted nor pointed to", () => {
+        const path = { x: [5, NaN, 5, 5, 6], y: [5, 905, -Infinity, 105, 6] };
+        const [place] = farTargets(view, { start: [{ x: 5, y: 5 }], ending: [{ x: 6, y: 6 }], path });
+        assert.deepEqual(
+            { what: place.what, count: place.count, target: place.target },
+            { what: "path", count: 1, target: { x: 5, y: 105 } },
+        );
+    });
 });
 
 describe("the path clipped to the plot", () => {

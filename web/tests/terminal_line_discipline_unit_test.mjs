@@ -163,12 +163,16 @@ test("Ctrl+C discards the line being edited and the output waiting, echoes ^C an
 
 // Unlike Linux, which suspends, quits or pauses the program for them, the
 // discipline keeps these keys as characters of the line.
-test("Ctrl+Z, Ctrl+\\ and Ctrl+S are characters of the line; Ctrl+C alone interrupts", () => {
-    const { lines, seen } = discipline();
-    lines.receive("1\x1a\x1c\x13\r");
-    assert.equal(seen.shown, "1^Z^\\^S\r\n");
-    assert.deepEqual(seen.lines, ["1\x1a\x1c\x13\n"]);
-    assert.equal(seen.interrupts, 0);
+test("Ctrl+Z, Ctrl+\\ and Ctrl+S are characters of the line, which interrupt nothing", () => {
+    for (const [key, echo] of [
+        ["\x1a", "^Z"],
+        ["\x1c", "^\\"],
+        ["\x13", "^S"],
+    ]) {
+        const { lines, seen } = discipline();
+        lines.receive(`1${key}\r`);
+        assert.deepEqual(seen, { shown: `1${echo}\r\n`, lines: [`1${key}\n`], interrupts: 0 }, echo);
+    }
 });
 
 test("what follows Ctrl+C in a pasted piece goes with the interrupted program", () => {
