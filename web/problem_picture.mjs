@@ -31,9 +31,10 @@ const svgNamespace = "http://www.w3.org/2000/svg";
 const defaultSize = { width: 480, height: 480 };
 
 // The least time between two drawings, in milliseconds: while a long solve
-// reports its iterates, the picture is drawn four times a second, each
-// drawing a few milliseconds for 100 000 iterates, so that the page's thread
-// stays free for the terminal; an event after a pause is drawn at once.
+// reports its iterates, the picture is drawn at most four times a second,
+// each drawing a few milliseconds for 100 000 iterates, so that the page's
+// thread stays free for the terminal; an event after a pause is drawn at
+// once.
 const drawingInterval = 250;
 
 // The text's size in pixels: 12 in a phone's picture, growing with the
