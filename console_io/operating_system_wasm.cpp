@@ -1,8 +1,9 @@
 // WebAssembly implementation of the operating-system services. The program
 // runs inside a JavaScript host (a web page, or Node.js), which gives it
 // standard input, standard output and standard error through the imports of
-// the module "weber_host"; the C library serves only memory and the message
-// texts of its error numbers.
+// the module "weber_host", declared in the header that the build writes from
+// the host interface, web/host_interface.mjs; the C library serves only
+// memory and the message texts of its error numbers.
 //
 // A read of standard input may have to wait for the host, for a person to type
 // the next line, without blocking the page. The build runs binaryen's asyncify
@@ -15,31 +16,19 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "host_interface/weber_host_imports.hpp"
 
-// The host's side, as it is imported. Counts and addresses are 32 bits wide
-// in a wasm32 program.
-extern "C" {
-// Delivers at most `capacity` bytes of standard input at `buffer` and returns
-// their count; 0 means the end of input or a failed read. May suspend.
-__attribute__((import_module("weber_host"), import_name("read_standard_input"))) std::int32_t
-host_read_standard_input(char* buffer, std::int32_t capacity);
-// Writes every byte; returns 0 or an error number of the C library's
-// <errno.h>, whose message the report shows.
-__attribute__((import_module("weber_host"), import_name("write_standard_output"))) std::int32_t
-host_write_standard_output(const char* bytes, std::int32_t length);
-__attribute__((import_module("weber_host"), import_name("write_standard_error"))) void
-host_write_standard_error(const char* bytes, std::int32_t length);
-// Ends the program with `status`; the call does not return.
-[[noreturn]] __attribute__((import_module("weber_host"), import_name("exit_process"))) void
-host_exit_process(std::int32_t status);
-}
+namespace {
 
 // Room for the call stack of a read that waits: the asyncify pass keeps the
 // live locals of every function between the program's entry and the read
 // here. The dialogue's call chain is a handful of functions deep: a read of
-// either program saves 128 bytes. A chain that did not fit would trap rather
-// than overwrite memory.
+// either program saves 136 bytes, or 200 once its input statement has gone on
+// past the end of a line, past an empty line before its value or to a further
+// line for the rest of its values (measured at the unwind of every read of
+// sessions fed to the programs a byte at a time). The room holds more than 80
+// times that; a chain that did not fit would trap rather than overwrite
+// memory.
 constexpr std::size_t suspended_read_capacity = 16 * 1024;
 alignas(8) unsigned char suspended_read_storage[suspended_read_capacity];
 

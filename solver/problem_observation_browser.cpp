@@ -1,33 +1,20 @@
 // The browser build's observer: every report of solver/problem_observation.hpp
 // is handed to the JavaScript host's imports of the module
-// "weber_observation", which the page uses to draw the problem. The imports
-// take plain numbers: x, y and z of every point, 0 for a coordinate beyond the
-// problem's dimension, and how a solve ended as `SolveEnding`'s value (0
-// converged, 1 settled cycle, 2 unsettled cycle, 3 iteration cap). Singles pass
-// as WebAssembly f32 values, so that the page gets the stored numbers exactly.
+// "weber_observation", declared in the header that the build writes from the
+// host interface, web/host_interface.mjs, and which the page uses to draw the
+// problem. The imports take plain numbers: x, y and z of every point, 0 for a
+// coordinate beyond the problem's dimension, and how a solve ended as
+// `SolveEnding`'s value, whose codes the interface names. Singles pass as
+// WebAssembly f32 values, so that the page gets the stored numbers exactly.
 #include "solver/problem_observation.hpp"
 
 #include <cstddef>
 
-extern "C" {
-__attribute__((import_module("weber_observation"), import_name("demand_point_stored"))) void
-host_demand_point_stored(std::int32_t number, float x, float y, float z, float weight);
-__attribute__((import_module("weber_observation"), import_name("start_point_stored"))) void
-host_start_point_stored(float x, float y, float z);
-__attribute__((import_module("weber_observation"), import_name("iteration_started"))) void
-host_iteration_started(std::int32_t iteration, float x, float y, float z);
-__attribute__((import_module("weber_observation"), import_name("solve_ended"))) void
-host_solve_ended(std::int32_t iteration_count, std::int32_t ending, std::int32_t cycle_length,
-                 float x, float y, float z);
-}
+#include "host_interface/solve_ending_codes.hpp"
+#include "host_interface/weber_observation_imports.hpp"
 
 namespace solver::observation {
 namespace {
-
-static_assert(static_cast<std::int32_t>(SolveEnding::converged) == 0 &&
-              static_cast<std::int32_t>(SolveEnding::settled_cycle) == 1 &&
-              static_cast<std::int32_t>(SolveEnding::unsettled_cycle) == 2 &&
-              static_cast<std::int32_t>(SolveEnding::iteration_cap) == 3);
 
 // `point` as the host takes it: the coordinates of `dimension`, the rest 0.
 Point host_coordinates(const Point& point, Dimension dimension) {

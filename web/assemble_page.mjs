@@ -109,11 +109,12 @@ function main([program, wasmFile, nodeModules, outputFile, depfile]) {
         PROGRAM: program,
         DESCRIPTION: texts[program].description,
         PICTURE_CAPTION: texts[program].pictureCaption,
+        // The line the program prints before its solution line
+        // (solver/solver_dialogue.cpp), by which the page finds that line.
+        SOLUTION_HEADING: JSON.stringify(texts[program].solutionHeading),
         XTERM_CSS: inlined(readText(widgetFile("xterm", "css", "xterm.css")), "style"),
         PAGE_CSS: inlined(
-            ["solver_page.css", "problem_picture.css"]
-                .map((name) => readText(path.join(pageDirectory, name)))
-                .join(""),
+            ["solver_page.css", "problem_picture.css"].map((name) => readText(path.join(pageDirectory, name))).join(""),
             "style",
         ),
         XTERM_JS: inlined(readText(widgetFile("xterm", "lib", "xterm.js")), "script"),

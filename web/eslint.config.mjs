@@ -7,15 +7,6 @@ import js from "@eslint/js";
 import globals from "globals";
 
 export default [
-    {
-        // The picture's modules and tests are linted with the picture's work.
-        ignores: [
-            "web/problem_picture.mjs",
-            "web/picture_geometry.mjs",
-            "web/tests/picture_geometry_unit_test.mjs",
-            "web/tests/problem_picture_page_test.mjs",
-        ],
-    },
     js.configs.recommended,
     {
         files: ["web/**/*.mjs"],
@@ -30,13 +21,24 @@ export default [
     // The modules of the pages and of their worker.
     {
         files: ["web/*.mjs"],
-        ignores: ["web/assemble_page.mjs", "web/run_in_node.mjs", "web/eslint.config.mjs"],
+        ignores: [
+            "web/assemble_page.mjs",
+            "web/host_interface_headers.mjs",
+            "web/run_in_node.mjs",
+            "web/eslint.config.mjs",
+        ],
         languageOptions: { globals: { ...globals.browser, ...globals.worker } },
     },
     // The scripts run by Node.js, and the tests; the pages' tests hand
     // functions to the browser, which run there.
     {
-        files: ["web/assemble_page.mjs", "web/run_in_node.mjs", "web/eslint.config.mjs", "web/tests/*.mjs"],
+        files: [
+            "web/assemble_page.mjs",
+            "web/host_interface_headers.mjs",
+            "web/run_in_node.mjs",
+            "web/eslint.config.mjs",
+            "web/tests/*.mjs",
+        ],
         languageOptions: { globals: globals.node },
     },
     {

@@ -7,8 +7,11 @@
 // {left, right, bottom, top} in the problem's coordinates; a rectangle
 // {left, top, width, height} in the picture's pixels, y downwards; a view
 // {scale, left, top, plot}: `scale` pixels per unit, the problem's point
-// (left, top) at the plot rectangle's top left corner. The x and y axes have
-// the same scale, so that distances and discs keep their shape.
+// (left, top) at the plot rectangle's top left corner; a path {x, y}: the
+// coordinates of its points in order, in two arrays of the same length, so
+// that a path of 100 000 iterates is two arrays of numbers rather than as many
+// objects. The x and y axes have the same scale, so that distances and discs
+// keep their shape.
 
 // The view holds the demand points and whatever else lies near them. A group
 // of other points (the start point, the ending's points, the iterates) is
@@ -147,28 +150,31 @@ const roundedDigits = 15;
 // note names a place the picture does not show. A value too large for that
 // many digits is rounded to its first `roundedDigits`.
 export function roundedText(value, exponent) {
-    const coarsest = Math.max(
-        exponent,
-        Math.floor(Math.log10(Math.abs(value))) + 1 - roundedDigits,
-    );
+    const coarsest = Math.max(exponent, Math.floor(Math.log10(Math.abs(value))) + 1 - roundedDigits);
     const multiple = Math.round(value / decimalValue(1, coarsest));
     return labelsOf([multiple], coarsest)[0];
 }
 
 // The smallest box that holds the points, or null for none.
+export function boundingBox(points) {
+    return pathBox({ x: points.map((point) => point.x), y: points.map((point) => point.y) });
+}
+
+// The smallest box that holds the finite points of a path, or null for none.
 // (A loop: a path of 100 000 iterates is too many arguments for Math.min.)
-function boundingBox(points) {
-    if (points.length === 0) {
-        return null;
-    }
+export function pathBox(path) {
     const box = { left: Infinity, right: -Infinity, bottom: Infinity, top: -Infinity };
-    for (const { x, y } of points) {
-        box.left = Math.min(box.left, x);
-        box.right = Math.max(box.right, x);
-        box.bottom = Math.min(box.bottom, y);
-        box.top = Math.max(box.top, y);
+    for (let i = 0; i < path.x.length; ++i) {
+        const x = path.x[i];
+        const y = path.y[i];
+        if (Number.isFinite(x) && Number.isFinite(y)) {
+            box.left = Math.min(box.left, x);
+            box.right = Math.max(box.right, x);
+            box.bottom = Math.min(box.bottom, y);
+            box.top = Math.max(box.top, y);
+        }
     }
-    return box;
+    return box.left <= box.right ? box : null;
 }
 
 function boxUnion(first, second) {
@@ -187,16 +193,16 @@ function boxSpan(box) {
     return Math.max(box.right - box.left, box.top - box.bottom);
 }
 
-// The box a view is fitted to: that of the `core` points (the demand points,
-// or the start point while there are none), widened by each group of
-// `groups`, in order, that keeps it within `farFactor` times the core's
-// span. A core without extent (one point) has no scale to keep: every group
-// is taken.
+// The box a view is fitted to: the `core` box (that of the demand points, or
+// of the start point while there are none), widened by each box of `groups`
+// (each that of a group of points, or null for none), in order, that keeps it
+// within `farFactor` times the core's span. A core without extent (one
+// point) has no scale to keep: every group is taken.
 export function fittedBox(core, groups) {
-    let box = boundingBox(core);
+    let box = core;
     const coreSpan = box === null ? 0 : boxSpan(box);
     for (const group of groups) {
-        const widened = boxUnion(box, boundingBox(group));
+        const widened = boxUnion(box, group);
         if (widened === null || coreSpan === 0 || boxSpan(widened) <= farFactor * coreSpan) {
             box = widened;
         }
@@ -218,10 +224,7 @@ export function fitView(box, plot, padding) {
     }
     const usableWidth = Math.max(1, plot.width - 2 * padding);
     const usableHeight = Math.max(1, plot.height - 2 * padding);
-    const scale = Math.min(
-        width > 0 ? usableWidth / width : Infinity,
-        height > 0 ? usableHeight / height : Infinity,
-    );
+    const scale = Math.min(width > 0 ? usableWidth / width : Infinity, height > 0 ? usableHeight / height : Infinity);
     return {
         scale,
         left: centreX - plot.width / 2 / scale,
@@ -242,18 +245,24 @@ export function visibleBox(view) {
 
 // Where a point of the problem falls in the picture, in pixels.
 export function toPixel(view, point) {
-    return {
-        x: view.plot.left + (point.x - view.left) * view.scale,
-        y: view.plot.top + (view.top - point.y) * view.scale,
-    };
+    return { x: pixelX(view, point.x), y: pixelY(view, point.y) };
+}
+
+function pixelX(view, x) {
+    return view.plot.left + (x - view.left) * view.scale;
+}
+
+function pixelY(view, y) {
+    return view.plot.top + (view.top - y) * view.scale;
 }
 
 // Whether the view shows the point.
 export function isVisible(view, point) {
-    const box = visibleBox(view);
-    return (
-        point.x >= box.left && point.x <= box.right && point.y >= box.bottom && point.y <= box.top
-    );
+    return isInBox(visibleBox(view), point);
+}
+
+function isInBox(box, point) {
+    return point.x >= box.left && point.x <= box.right && point.y >= box.bottom && point.y <= box.top;
 }
 
 // The part of the segment from `from` to `to` inside the rectangle (Liang
@@ -291,21 +300,39 @@ function clippedSegment(from, to, rectangle) {
 // crossing's coordinate is the edge's own, since for a far end of the
 // segment t rounds to 0 or 1.
 function along(from, to, t, edge) {
-    const point =
-        t === 0
-            ? from
-            : t === 1
-              ? to
-              : { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
+    const point = t === 0 ? from : t === 1 ? to : { x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t };
     return { ...point, ...edge };
 }
 
-// The parts of a path of pixel points that lie inside the rectangle: each a
+// A segment inside the rectangle from end to end.
+const wholeSegment = { t0: 0, t1: 1, entry: {}, exit: {} };
+
+// Whether a kept point of a path and the next lie closer than
+// `pathResolution`: at once when they are closer on each axis than the
+// resolution over the square root of 2, without the distance.
+const surelyCloser = pathResolution / Math.SQRT2;
+function closerThanResolution(kept, x, y) {
+    const dx = x - kept.x;
+    const dy = y - kept.y;
+    if (Math.abs(dx) < surelyCloser && Math.abs(dy) < surelyCloser) {
+        return true;
+    }
+    return Math.hypot(dx, dy) < pathResolution;
+}
+
+// The parts of a path that lie inside the view's plot, in pixels: each a
 // list of at least two points, the first and last on the edge where the path
-// crosses it. A point that is not finite breaks the path. Points closer than
-// `pathResolution` to the one kept before them are left out, but never the
-// last of a part.
-export function clippedPath(points, rectangle) {
+// crosses it. A point whose pixels are not finite breaks the path. Points
+// closer than `pathResolution` to the one kept before them are left out, but
+// never the last of a part. One pass, which makes objects only for the
+// points it keeps and the segments that do not lie inside from end to end: a
+// path of 100 000 iterates is clipped in a few milliseconds.
+export function clippedPath(path, view) {
+    const rectangle = view.plot;
+    const right = rectangle.left + rectangle.width;
+    const bottom = rectangle.top + rectangle.height;
+    // False for a pixel that is not finite.
+    const inPlot = (x, y) => x >= rectangle.left && x <= right && y >= rectangle.top && y <= bottom;
     const parts = [];
     let part = null;
     const finish = () => {
@@ -314,28 +341,44 @@ export function clippedPath(points, rectangle) {
         }
         part = null;
     };
-    for (let i = 1; i < points.length; ++i) {
-        const from = points[i - 1];
-        const to = points[i];
-        const finite = [from.x, from.y, to.x, to.y].every(Number.isFinite);
-        const inside = finite ? clippedSegment(from, to, rectangle) : null;
-        if (inside === null) {
-            finish();
-            continue;
+    const count = path.x.length;
+    let fromX = count === 0 ? NaN : pixelX(view, path.x[0]);
+    let fromY = count === 0 ? NaN : pixelY(view, path.y[0]);
+    let fromInPlot = inPlot(fromX, fromY);
+    for (let i = 1; i < count; ++i) {
+        const toX = pixelX(view, path.x[i]);
+        const toY = pixelY(view, path.y[i]);
+        const toInPlot = inPlot(toX, toY);
+        const last = i === count - 1;
+        if (part !== null && fromInPlot && toInPlot) {
+            // The part goes on inside the plot, as nearly every segment does.
+            if (last || !closerThanResolution(part[part.length - 1], toX, toY)) {
+                part.push({ x: toX, y: toY });
+            }
+        } else {
+            const from = { x: fromX, y: fromY };
+            const to = { x: toX, y: toY };
+            const finite = [fromX, fromY, toX, toY].every(Number.isFinite);
+            const inside = !finite ? null : fromInPlot && toInPlot ? wholeSegment : clippedSegment(from, to, rectangle);
+            if (inside === null) {
+                finish();
+            } else {
+                if (part === null || inside.t0 > 0) {
+                    finish();
+                    part = [along(from, to, inside.t0, inside.entry)];
+                }
+                const end = along(from, to, inside.t1, inside.exit);
+                if (inside.t1 < 1 || last || !closerThanResolution(part[part.length - 1], end.x, end.y)) {
+                    part.push(end);
+                }
+                if (inside.t1 < 1) {
+                    finish();
+                }
+            }
         }
-        if (part === null || inside.t0 > 0) {
-            finish();
-            part = [along(from, to, inside.t0, inside.entry)];
-        }
-        const end = along(from, to, inside.t1, inside.exit);
-        const last = part[part.length - 1];
-        const leaves = inside.t1 < 1 || i === points.length - 1;
-        if (leaves || Math.hypot(end.x - last.x, end.y - last.y) >= pathResolution) {
-            part.push(end);
-        }
-        if (inside.t1 < 1) {
-            finish();
-        }
+        fromX = toX;
+        fromY = toY;
+        fromInPlot = toInPlot;
     }
     finish();
     return parts;
@@ -344,53 +387,72 @@ export function clippedPath(points, rectangle) {
 // The mean of the points, summed in shares so that far points cannot
 // overflow.
 function centroid(points) {
-    const share = (coordinate) =>
-        points.reduce((sum, point) => sum + point[coordinate] / points.length, 0);
+    const share = (coordinate) => points.reduce((sum, point) => sum + point[coordinate] / points.length, 0);
     return { x: share("x"), y: share("y") };
+}
+
+// The finite points of the path that the box leaves out, those equal to one
+// of `aside` aside: how many, and the first of those whose `distance` is
+// largest, or null.
+function farthestOutside(path, box, aside, distance) {
+    let count = 0;
+    let farthest = null;
+    let farthestDistance = -1;
+    for (let i = 0; i < path.x.length; ++i) {
+        const point = { x: path.x[i], y: path.y[i] };
+        const left =
+            Number.isFinite(point.x) &&
+            Number.isFinite(point.y) &&
+            !isInBox(box, point) &&
+            !aside.some((other) => other.x === point.x && other.y === point.y);
+        if (left) {
+            count += 1;
+            const away = distance(point);
+            if (away > farthestDistance) {
+                farthest = point;
+                farthestDistance = away;
+            }
+        }
+    }
+    return { count, farthest };
 }
 
 // What the view leaves out, each a place the picture points to from its
 // edge: the start point, when `start` (none or one point) lies outside; the
 // middle of the `ending` points that lie outside; or, when those are all in
-// view, the iterate of the `path` farthest outside, the start point, which
-// is the first iterate, aside.
+// view, the finite iterate of the `path` farthest outside, the start point,
+// which is the first iterate, aside.
 // Each is {what: "start", "ending" or "path", count (of the points outside),
 // target, middle (of the view), distance (from the middle), exponent}: its
-// numbers are
-// written rounded to a multiple of 10^exponent, three significant
-// digits of the distance, and no finer than 7 digits of the target's
-// coordinates, so that they stay within the safe integers.
+// numbers are written rounded to a multiple of 10^exponent, three
+// significant digits of the distance, and no finer than 7 digits of the
+// target's coordinates, so that they stay within the safe integers.
 export function farTargets(view, { start, ending, path }) {
     const visible = visibleBox(view);
     const middle = { x: (visible.left + visible.right) / 2, y: (visible.bottom + visible.top) / 2 };
     const distance = (point) => Math.hypot(point.x - middle.x, point.y - middle.y);
-    const outside = (points) => points.filter((point) => !isVisible(view, point));
+    const outside = (points) => points.filter((point) => !isInBox(visible, point));
     const targets = [];
     if (outside(start).length > 0) {
         targets.push({ what: "start", count: 1, target: start[0] });
     }
     const endingOutside = outside(ending);
-    const isStart = (point) => start.some((first) => first.x === point.x && first.y === point.y);
-    const pathOutside = outside(path).filter((point) => !isStart(point));
     if (endingOutside.length > 0) {
         targets.push({
             what: "ending",
             count: endingOutside.length,
             target: centroid(endingOutside),
         });
-    } else if (pathOutside.length > 0) {
-        const farthest = pathOutside.reduce((far, point) =>
-            distance(point) > distance(far) ? point : far,
-        );
-        targets.push({ what: "path", count: pathOutside.length, target: farthest });
+    } else {
+        const { count, farthest } = farthestOutside(path, visible, start, distance);
+        if (farthest !== null) {
+            targets.push({ what: "path", count, target: farthest });
+        }
     }
     return targets.map((place) => {
         const away = distance(place.target);
         const largest = Math.max(Math.abs(place.target.x), Math.abs(place.target.y));
-        const exponent = Math.max(
-            Math.floor(Math.log10(away)) - 2,
-            Math.floor(Math.log10(largest)) - 6,
-        );
+        const exponent = Math.max(Math.floor(Math.log10(away)) - 2, Math.floor(Math.log10(largest)) - 6);
         return { ...place, middle, distance: away, exponent };
     });
 }
@@ -437,9 +499,7 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
         const view = fitView(box, plot, padding);
         const visible = visibleBox(view);
         const fewestPixels = Math.min(plot.width, plot.height) / mostTicks;
-        const y = fittingTicks(visible.bottom, visible.top, view.scale, () =>
-            Math.max(2 * lineHeight, fewestPixels),
-        );
+        const y = fittingTicks(visible.bottom, visible.top, view.scale, () => Math.max(2 * lineHeight, fewestPixels));
         const needed = tickLength + labelGap + widest(y.ticks.map((tick) => tick.label));
         if (needed > leftRoom && guess < 3) {
             leftRoom = needed;
@@ -461,8 +521,7 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
             const middle = toPixel(view, { x: 0, y: tick.value }).y;
             return {
                 ...tick,
-                labelled:
-                    middle - lineHeight / 2 >= area.top && middle + lineHeight / 2 <= plotBottom,
+                labelled: middle - lineHeight / 2 >= area.top && middle + lineHeight / 2 <= plotBottom,
             };
         });
         return { plot, view, xStep: x.step, yStep: y.step, xTicks, yTicks, tickLength, labelGap };

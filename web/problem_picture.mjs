@@ -21,15 +21,21 @@
 // phone and on a wide screen. When it has drawn, the element's data-state
 // says what it shows ("empty", "problem", "ended") and data-ending how the
 // solve ended.
-import { blockBeside, clippedPath, edgePointToward, farTargets } from "./picture_geometry.mjs";
-import { fittedBox, isVisible, plotLayout, roundedText, toPixel } from "./picture_geometry.mjs";
+import { blockBeside, boundingBox, clippedPath, edgePointToward, farTargets } from "./picture_geometry.mjs";
+import { fittedBox, isVisible, pathBox, plotLayout, roundedText, toPixel } from "./picture_geometry.mjs";
 import { visibleBox } from "./picture_geometry.mjs";
-import { solutionFieldText } from "./fixed_field_text.mjs";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
 
 // The size drawn for until the element reports its own.
 const defaultSize = { width: 480, height: 480 };
+
+// The least time between two drawings, in milliseconds: while a long solve
+// reports its iterates, the picture is drawn at most four times a second,
+// each drawing a few milliseconds for 100 000 iterates, so that the page's
+// thread stays free for the terminal; an event after a pause is drawn at
+// once.
+const drawingInterval = 250;
 
 // The text's size in pixels: 12 in a phone's picture, growing with the
 // picture up to 18 on a wide screen.
@@ -105,12 +111,14 @@ function wrappedLines(text, width, measure) {
     return lines;
 }
 
-// The solution as the program prints it, each field without its blanks:
-// "(2.83908340, 4.71650310)"; null when a coordinate is not a number, whose
-// sign, and so its text, is lost on the way.
-function printedSolution(ending, dimension) {
-    const fields = [ending.x, ending.y, ending.z].slice(0, dimension).map(solutionFieldText);
-    return fields.includes(null) ? null : `(${fields.map((field) => field.trim()).join(", ")})`;
+// The solution line as the picture writes it: the fields as the program
+// printed them, without the blanks they are padded with, "(2.83908340,
+// 4.71650310)", "(************, -0.50000000)" or "(-NaN, -NaN)".
+function solutionText(solutionLine) {
+    return `(${solutionLine
+        .split(",")
+        .map((field) => field.trim())
+        .join(", ")})`;
 }
 
 export class ProblemPicture {
@@ -122,10 +130,9 @@ export class ProblemPicture {
         this.caption = caption;
         this.dimension = options.dimension ?? 2;
         this.size = defaultSize;
+        this.lastDrawing = -Infinity;
         if (typeof ResizeObserver === "function") {
-            new ResizeObserver((entries) =>
-                this.resized(entries[entries.length - 1].contentRect),
-            ).observe(svg);
+            new ResizeObserver((entries) => this.resized(entries[entries.length - 1].contentRect)).observe(svg);
         }
         this.reset();
     }
@@ -134,13 +141,16 @@ export class ProblemPicture {
     reset() {
         this.demandPoints = [];
         this.startPoint = null;
-        this.iterates = [];
+        this.iterates = { x: [], y: [] }; // a path (picture_geometry.mjs)
         this.ending = null;
+        this.solutionLine = null;
+        this.textWidths = new Map(); // the texts measured at this size in this run
         this.drawScheduled = false;
         this.draw();
     }
 
-    // Takes one observation event of the program.
+    // Takes one observation event of the program, its iterations packed as
+    // the worker posts them (observation_queue.mjs).
     observe(event) {
         switch (event.kind) {
             case "demand_point":
@@ -154,8 +164,11 @@ export class ProblemPicture {
             case "start_point":
                 this.startPoint = { x: event.x, y: event.y };
                 break;
-            case "iteration":
-                this.iterates.push({ x: event.x, y: event.y });
+            case "iterations":
+                for (let i = 0; i < event.x.length; ++i) {
+                    this.iterates.x.push(event.x[i]);
+                    this.iterates.y.push(event.y[i]);
+                }
                 break;
             case "solve_ended":
                 this.ending = event;
@@ -166,27 +179,40 @@ export class ProblemPicture {
         this.scheduleDraw();
     }
 
+    // Takes the solution line as the program printed it, without its line
+    // end, to write beside the solution's mark.
+    solutionPrinted(line) {
+        this.solutionLine = line;
+        this.scheduleDraw();
+    }
+
     // Draws again for the element's new size, in whole pixels.
     resized(rectangle) {
         const width = Math.round(rectangle.width);
         const height = Math.round(rectangle.height);
         if (width > 0 && height > 0 && (width !== this.size.width || height !== this.size.height)) {
             this.size = { width, height };
+            // A text's width, in the picture's units, changes a little with the
+            // scale the browser lays it out at.
+            this.textWidths = new Map();
             this.scheduleDraw();
         }
     }
 
-    // One drawing for all the events of a moment: a solve reports every
-    // iterate before the page gets its next turn.
+    // One drawing for all the events of a moment, and no sooner than
+    // `drawingInterval` after the last.
     scheduleDraw() {
         if (this.drawScheduled) {
             return;
         }
         this.drawScheduled = true;
-        setTimeout(() => {
-            this.drawScheduled = false;
-            this.draw();
-        }, 0);
+        setTimeout(
+            () => {
+                this.drawScheduled = false;
+                this.draw();
+            },
+            Math.max(0, this.lastDrawing + drawingInterval - performance.now()),
+        );
     }
 
     // The points the iteration ended on: the point the program reports, or
@@ -196,47 +222,58 @@ export class ProblemPicture {
             return [];
         }
         if (this.ending.ending === "unsettled_cycle") {
-            const count = Math.max(1, Math.min(this.ending.cycleLength, this.iterates.length));
-            return this.iterates.slice(this.iterates.length - count);
+            const iterateCount = this.iterates.x.length;
+            const count = Math.max(1, Math.min(this.ending.cycleLength, iterateCount));
+            return Array.from({ length: count }, (_, index) => ({
+                x: this.iterates.x[iterateCount - count + index],
+                y: this.iterates.y[iterateCount - count + index],
+            }));
         }
         return [{ x: this.ending.x, y: this.ending.y }];
     }
 
     draw() {
-        const scene = new Scene(this.svg, this.size);
+        this.lastDrawing = performance.now();
+        const scene = new Scene(this.svg, this.size, this.textWidths);
         this.caption.textContent = this.leftOutNotes().join(" ");
         const room = this.drawHeading(scene);
         const demandPoints = this.demandPoints.filter(isFinitePoint);
-        const start =
-            this.startPoint !== null && isFinitePoint(this.startPoint) ? this.startPoint : null;
+        const start = this.startPoint !== null && isFinitePoint(this.startPoint) ? this.startPoint : null;
         if (demandPoints.length === 0 && start === null) {
             this.drawHint(scene, room);
-            this.finishDrawing(scene, "empty", [
-                "The picture is empty: no demand point has been read.",
-            ]);
+            this.finishDrawing(scene, "empty", ["The picture is empty: no demand point has been read."]);
             return;
         }
         const description = this.drawProblem(scene, room, demandPoints, start);
         this.finishDrawing(scene, this.ending === null ? "problem" : "ended", description);
     }
 
-    // What the caption says the picture leaves out.
+    // What the caption says the picture leaves out: the points of the
+    // problem and the iterates that are not drawn, and the solution.
     leftOutNotes() {
-        const everyPoint = [...this.demandPoints, ...this.iterates, ...this.endingPoints()];
-        if (this.startPoint !== null) {
-            everyPoint.push(this.startPoint);
+        const given = this.startPoint === null ? this.demandPoints : [...this.demandPoints, this.startPoint];
+        let leftOut = given.filter((point) => !isFinitePoint(point)).length;
+        for (let i = 0; i < this.iterates.x.length; ++i) {
+            if (!isFinitePoint({ x: this.iterates.x[i], y: this.iterates.y[i] })) {
+                leftOut += 1;
+            }
         }
-        const leftOut = everyPoint.filter((point) => !isFinitePoint(point)).length;
         const notes = [];
         if (leftOut > 0) {
+            notes.push(`${plural(leftOut, "point")} with a coordinate that is not finite: not drawn.`);
+        }
+        if (this.ending !== null && !isFinitePoint(this.ending)) {
+            const solution = this.printedSolution();
             notes.push(
-                `${plural(leftOut, "point")} with a coordinate that is not finite: not drawn.`,
+                `The solution${solution === null ? "" : ` ${solution}`} has a coordinate that is not finite: not drawn.`,
             );
         }
-        if (this.ending !== null && printedSolution(this.ending, this.dimension) === null) {
-            notes.push("The solution has a coordinate that is not a number.");
-        }
         return notes;
+    }
+
+    // The solution as printed, once the program has printed it, else null.
+    printedSolution() {
+        return this.solutionLine === null ? null : solutionText(this.solutionLine);
     }
 
     // The heading's lines at the top; returns the room left below them.
@@ -263,29 +300,20 @@ export class ProblemPicture {
     drawProblem(scene, room, demandPoints, start) {
         const endingPoints = this.endingPoints();
         const legend = scene.legendRows(this.legendEntries(demandPoints, endingPoints), room.width);
-        const groups = [
-            start === null ? [] : [start],
-            endingPoints.filter(isFinitePoint),
-            this.iterates.filter(isFinitePoint),
-        ];
-        const core = demandPoints.length > 0 ? demandPoints : [start];
-        const box = fittedBox(core, groups);
-        const { plotRoom, layout, pointers, noteLines } = this.layOut(
-            scene,
-            room,
-            legend,
-            box,
-            groups,
-        );
+        const groups = {
+            start: start === null ? [] : [start],
+            ending: endingPoints.filter(isFinitePoint),
+            path: this.iterates,
+        };
+        const core = boundingBox(demandPoints.length > 0 ? demandPoints : [start]);
+        const box = fittedBox(core, [boundingBox(groups.start), boundingBox(groups.ending), pathBox(groups.path)]);
+        const { plotRoom, layout, pointers, noteLines } = this.layOut(scene, room, legend, box, groups);
         scene.axes(layout);
         const solution = this.drawMarks(scene, layout, demandPoints, start, endingPoints);
-        const directions = pointers.map((pointer) =>
-            scene.pointer(layout.plot, layout.view, pointer),
-        );
+        const directions = pointers.map((pointer) => scene.pointer(layout.plot, layout.view, pointer));
         const notesTop = plotRoom.top + plotRoom.height + scene.margin;
         scene.notes(noteLines, directions, room.left, notesTop);
-        const notesHeight =
-            noteLines.length === 0 ? 0 : noteLines.length * scene.lineHeight + scene.margin;
+        const notesHeight = noteLines.length === 0 ? 0 : noteLines.length * scene.lineHeight + scene.margin;
         scene.legend(legend, room.left, notesTop + notesHeight);
         return this.describe(demandPoints, start, layout, solution, pointers);
     }
@@ -305,10 +333,7 @@ export class ProblemPicture {
             };
             const shorterSide = Math.min(plotRoom.width, plotRoom.height);
             scene.largestRadius = largestDiscShare * shorterSide;
-            scene.markerSize = Math.max(
-                markerFontShare * scene.fontSize,
-                markerShare * shorterSide,
-            );
+            scene.markerSize = Math.max(markerFontShare * scene.fontSize, markerShare * shorterSide);
             const padding = scene.largestRadius + scene.fontSize;
             const layout = plotLayout(plotRoom, box, padding, tickLabelWidth, scene.lineHeight);
             const pointers = this.farPointers(layout.view, groups, endingOf(this.ending));
@@ -326,10 +351,7 @@ export class ProblemPicture {
     drawMarks(scene, layout, demandPoints, start, endingPoints) {
         const view = layout.view;
         const plot = scene.group({ class: "plot" });
-        const largestWeight = Math.max(
-            0,
-            ...demandPoints.filter(hasArea).map((point) => point.weight),
-        );
+        const largestWeight = Math.max(0, ...demandPoints.filter(hasArea).map((point) => point.weight));
         for (const point of demandPoints) {
             const radius =
                 hasArea(point) && largestWeight > 0
@@ -340,11 +362,7 @@ export class ProblemPicture {
                     : scene.markerSize;
             scene.demandPoint(plot, toPixel(view, point), radius, point);
         }
-        const path = clippedPath(
-            this.iterates.map((point) => toPixel(view, point)),
-            layout.plot,
-        );
-        scene.path(plot, path, this.iterates.length);
+        scene.path(plot, clippedPath(this.iterates, view), this.iterates.x.length);
         if (start !== null && isVisible(view, start)) {
             const title = `start point (${start.x}, ${start.y})`;
             scene.mark(plot, "start-point", toPixel(view, start), start, title);
@@ -353,13 +371,11 @@ export class ProblemPicture {
         if (ending === undefined) {
             return null;
         }
-        for (const point of endingPoints.filter(
-            (point) => isFinitePoint(point) && isVisible(view, point),
-        )) {
+        for (const point of endingPoints.filter((point) => isFinitePoint(point) && isVisible(view, point))) {
             const title = `${ending.name} (${point.x}, ${point.y})`;
             scene.mark(plot, ending.mark, toPixel(view, point), point, title);
         }
-        const solution = printedSolution(this.ending, this.dimension);
+        const solution = this.printedSolution();
         const reported = { x: this.ending.x, y: this.ending.y };
         if (solution !== null && isFinitePoint(reported) && isVisible(view, reported)) {
             scene.solutionLabel(toPixel(view, reported), solution, layout.plot);
@@ -429,9 +445,7 @@ export class ProblemPicture {
         const width = Math.min(room.width, 28 * scene.fontSize);
         const wrapped = paragraphs.map((paragraph) => ({
             ...paragraph,
-            lines: wrappedLines(paragraph.text, width, (text) =>
-                scene.measure(text, paragraph.class),
-            ),
+            lines: wrappedLines(paragraph.text, width, (text) => scene.measure(text, paragraph.class)),
         }));
         const lineCount = wrapped.reduce((count, paragraph) => count + paragraph.lines.length, 0);
         let top = room.top + (room.height - lineCount * scene.lineHeight) / 2;
@@ -455,7 +469,7 @@ export class ProblemPicture {
         if (this.startPoint !== null) {
             entries.push({ symbol: "start-point", text: "start point" });
         }
-        if (this.iterates.length > 1) {
+        if (this.iterates.x.length > 1) {
             entries.push({ symbol: "iterate-path", text: "iterates" });
         }
         const ending = endingOf(this.ending);
@@ -468,8 +482,7 @@ export class ProblemPicture {
     // The places outside the view that the picture points to, each with
     // its name: the start point, the ending's points, the farthest iterate.
     farPointers(view, groups, ending) {
-        const [start, endingPoints, path] = groups;
-        const places = farTargets(view, { start, ending: endingPoints, path });
+        const places = farTargets(view, groups);
         const name = (place) => {
             if (place.what === "start") {
                 return "start point";
@@ -500,8 +513,8 @@ export class ProblemPicture {
                     `${roundedText(start.y, layout.yStep.exponent)}).`,
             );
         }
-        if (this.iterates.length > 0) {
-            sentences.push(`The path of ${plural(this.iterates.length, "iterate")}.`);
+        if (this.iterates.x.length > 0) {
+            sentences.push(`The path of ${plural(this.iterates.x.length, "iterate")}.`);
         }
         sentences.push(
             ...this.headingLines()
@@ -556,7 +569,9 @@ function pixelPair(x, y) {
 // are made, so that later ones are drawn on top.
 class Scene {
     // Empties the SVG element and sets its coordinates to its pixels.
-    constructor(svg, { width, height }) {
+    // textWidths: the widths of the texts measured before at this size, kept
+    // from one drawing to the next.
+    constructor(svg, { width, height }, textWidths) {
         while (svg.firstChild !== null) {
             svg.removeChild(svg.firstChild);
         }
@@ -574,19 +589,29 @@ class Scene {
         this.root = this.element("g", { class: "picture-drawing", "font-size": this.fontSize });
         svg.appendChild(this.root);
         this.ruler = this.add(null, "text", { visibility: "hidden" });
+        this.textWidths = textWidths;
         this.measure = (text, textClass = "") => this.textWidth(text, textClass);
     }
 
     // The width of a text of the class, in pixels, as the browser lays it
-    // out; estimated where the element is not laid out (not displayed).
+    // out; estimated where the element is not laid out (not displayed). A
+    // text measured before is not measured again: each measurement lays out
+    // the drawing made so far, which for a few dozen texts holds the page's
+    // thread longer than the rest of the drawing.
     textWidth(text, textClass) {
+        const key = `${textClass}\n${text}`;
+        const known = this.textWidths.get(key);
+        if (known !== undefined) {
+            return known;
+        }
         this.ruler.setAttribute("class", textClass);
         this.ruler.textContent = text;
-        const width =
-            typeof this.ruler.getComputedTextLength === "function"
-                ? this.ruler.getComputedTextLength()
-                : 0;
-        return width > 0 || text === "" ? width : text.length * characterWidth * this.fontSize;
+        const width = typeof this.ruler.getComputedTextLength === "function" ? this.ruler.getComputedTextLength() : 0;
+        if (width > 0 || text === "") {
+            this.textWidths.set(key, width);
+            return width;
+        }
+        return text.length * characterWidth * this.fontSize;
     }
 
     // Ends the drawing: the ruler goes.
@@ -619,12 +644,7 @@ class Scene {
     textLines(parent, lines, x, top, attributes) {
         let y = top;
         for (const line of lines) {
-            this.add(
-                parent,
-                "text",
-                { x: pixels(x), y: pixels(y + 0.8 * this.lineHeight), ...attributes },
-                line,
-            );
+            this.add(parent, "text", { x: pixels(x), y: pixels(y + 0.8 * this.lineHeight), ...attributes }, line);
             y += this.lineHeight;
         }
         return y;
@@ -660,12 +680,7 @@ class Scene {
             });
             if (tick.labelled) {
                 const y = bottom + tickLength + labelGap + 0.8 * this.lineHeight;
-                this.add(
-                    mark,
-                    "text",
-                    { class: "tick-label", x, y: pixels(y), "text-anchor": "middle" },
-                    tick.label,
-                );
+                this.add(mark, "text", { class: "tick-label", x, y: pixels(y), "text-anchor": "middle" }, tick.label);
             }
         }
         for (const tick of layout.yTicks) {
@@ -724,19 +739,14 @@ class Scene {
             "data-number": point.number,
             "data-weight": point.weight,
         });
-        this.titled(
-            element,
-            `demand point ${point.number}: (${point.x}, ${point.y}), weight ${point.weight}`,
-        );
+        this.titled(element, `demand point ${point.number}: (${point.x}, ${point.y}), weight ${point.weight}`);
     }
 
     // The parts of the iterates' path that the plot shows; `count` iterates.
     path(parent, parts, count) {
         this.add(parent, "path", {
             class: "iterate-path",
-            d: parts
-                .map((part) => "M" + part.map((at) => pixelPair(at.x, at.y)).join(" L"))
-                .join(" "),
+            d: parts.map((part) => "M" + part.map((at) => pixelPair(at.x, at.y)).join(" L")).join(" "),
             "data-count": count,
         });
     }
@@ -948,10 +958,7 @@ function arrowPath(tail, tip, size) {
     const uy = (tip.y - tail.y) / length;
     // The head's two sides, back along the line and out to either side.
     const side = (sign) =>
-        pixelPair(
-            tip.x - ux * size * 1.6 + sign * uy * size,
-            tip.y - uy * size * 1.6 - sign * ux * size,
-        );
+        pixelPair(tip.x - ux * size * 1.6 + sign * uy * size, tip.y - uy * size * 1.6 - sign * ux * size);
     const tipPair = pixelPair(tip.x, tip.y);
     return `M${pixelPair(tail.x, tail.y)} L${tipPair} M${side(1)} L${tipPair} L${side(-1)}`;
 }

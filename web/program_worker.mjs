@@ -15,7 +15,8 @@
 //   {kind: "written", entries, observations}
 //                                what the program wrote, in the order written,
 //                                each entry {stream: "output" or "error", bytes},
-//                                and the events it observed, in their order
+//                                and the events it observed, in their order,
+//                                its iterations packed (observation_queue.mjs)
 //   {kind: "waiting"}            the program waits for the next line
 //   {kind: "ended", status}      the exit status as the program passed it
 //   {kind: "failed", message}    a fault inside the program
@@ -24,28 +25,24 @@
 import { concatenateBytes } from "./byte_concatenation.mjs";
 import { fileInput } from "./file_input.mjs";
 import { InputQueue } from "./input_queue.mjs";
+import { ObservationQueue } from "./observation_queue.mjs";
 import { runProgram } from "./solver_program.mjs";
 
-// What the program wrote is posted at least this often (milliseconds) while
-// it computes, so that the page shows a long solve as it goes, in a few dozen
-// messages a second rather than one for each of its many small writes.
+// What the program wrote and observed is posted at least this often
+// (milliseconds) while it computes, so that the page shows a long solve as it
+// goes, in a few dozen messages a second rather than one for each of its many
+// small writes.
 const postInterval = 50;
-// What it observed goes with them less often during a long computation: the
-// picture draws every iterate anew each time it is given more, which for a
-// path of many thousand iterates holds the page's thread for a while.
-const observationPostInterval = 1000;
 
 const typedInput = new InputQueue();
 let unpostedWrites = []; // {stream, bytes}
-let unpostedObservations = [];
+const unpostedObservations = new ObservationQueue();
 let lastPost = 0;
-let lastObservationPost = 0;
 
 // Posts what is not posted yet, consecutive writes to one stream as one
-// entry; the observations too, or only when they are due.
-function postWritten({ withObservations = true } = {}) {
-    const observations = withObservations ? unpostedObservations : [];
-    if (unpostedWrites.length === 0 && observations.length === 0) {
+// entry.
+function postWritten() {
+    if (unpostedWrites.length === 0 && unpostedObservations.empty) {
         return;
     }
     const runs = [];
@@ -58,23 +55,18 @@ function postWritten({ withObservations = true } = {}) {
         }
     }
     const entries = runs.map(({ stream, pieces }) => ({ stream, bytes: concatenateBytes(pieces) }));
-    const message = { kind: "written", entries, observations };
+    const observations = unpostedObservations.take();
     unpostedWrites = [];
     lastPost = performance.now();
-    if (withObservations) {
-        unpostedObservations = [];
-        lastObservationPost = lastPost;
-    }
-    self.postMessage(
-        message,
-        entries.map((entry) => entry.bytes.buffer),
-    );
+    self.postMessage({ kind: "written", entries, observations: observations.entries }, [
+        ...entries.map((entry) => entry.bytes.buffer),
+        ...observations.buffers,
+    ]);
 }
 
 function postWhenDue() {
-    const now = performance.now();
-    if (now - lastPost >= postInterval) {
-        postWritten({ withObservations: now - lastObservationPost >= observationPostInterval });
+    if (performance.now() - lastPost >= postInterval) {
+        postWritten();
     }
 }
 
@@ -106,7 +98,7 @@ function host(file) {
             keepWritten("error", bytes.slice());
         },
         observe: (event) => {
-            unpostedObservations.push(event);
+            unpostedObservations.add(event);
             postWhenDue();
         },
     };

@@ -20,6 +20,7 @@ import { openTerminal } from "./page_terminal.mjs";
 import { ProblemPicture } from "./problem_picture.mjs";
 import { RunHistory } from "./run_history.mjs";
 import { ScreenOutput } from "./screen_output.mjs";
+import { SolutionLineFinder } from "./solution_line.mjs";
 import { stoppedStatus } from "./solver_program.mjs";
 import { TerminalLineDiscipline } from "./terminal_line_discipline.mjs";
 import { WorkerRun } from "./worker_run.mjs";
@@ -30,12 +31,14 @@ const encoder = new TextEncoder();
 const fullReset = "\x1bc";
 
 class SolverPage {
-    // wasmBase64: the program; workerScript: the text of the worker's script.
+    // wasmBase64: the program; workerScript: the text of the worker's script;
+    // solutionHeading: the line the program prints before its solution line.
     // Terminal, FitAddon: xterm.js's constructors. elements: the page's
     // terminal container, its keys' text, buttons, file input, status line,
     // list of finished runs and picture.
-    constructor({ programName, wasmBase64, workerScript, Terminal, FitAddon, elements }) {
+    constructor({ programName, wasmBase64, workerScript, solutionHeading, Terminal, FitAddon, elements }) {
         this.programName = programName;
+        this.solutionHeading = solutionHeading;
         this.elements = elements;
         this.module = WebAssembly.compile(decodeBase64(wasmBase64));
         this.workerUrl = URL.createObjectURL(new Blob([workerScript], { type: "text/javascript" }));
@@ -51,14 +54,17 @@ class SolverPage {
         this.running = false;
         this.lines = null; // the line discipline of the run in progress
         this.workerRun = null;
+        this.solutionLine = null; // the finder of the run's solution line, for the picture
         this.transcript = [];
         this.session = [];
         this.exitStatus = null;
         this.runCount = 0;
         this.history = new RunHistory();
-        this.picture = elements.picture ? new ProblemPicture(elements.picture, elements.pictureCaption, {
+        this.picture = elements.picture
+            ? new ProblemPicture(elements.picture, elements.pictureCaption, {
                   dimension: programName === "spatial_solver" ? 3 : 2,
-              }) : null;
+              })
+            : null;
         elements.runAgain.addEventListener("click", () => this.runAfterAsking(null));
         elements.dataFile.addEventListener("change", () => {
             const file = elements.dataFile.files[0];
@@ -98,6 +104,7 @@ class SolverPage {
         this.runCount += 1;
         this.transcript = [];
         this.session = [];
+        this.solutionLine = new SolutionLineFinder(this.solutionHeading);
         this.picture?.reset();
         // The screen is cleared after what it still shows of the run before.
         this.screen.discard();
@@ -145,9 +152,13 @@ class SolverPage {
     }
 
     written(entries, observations) {
-        for (const { bytes } of entries) {
+        for (const { stream, bytes } of entries) {
             this.transcript.push(bytes);
             this.lines.write(bytes);
+            const solutionLine = stream === "output" ? this.solutionLine.take(bytes) : null;
+            if (solutionLine !== null) {
+                this.picture?.solutionPrinted(solutionLine);
+            }
         }
         for (const event of observations) {
             this.picture?.observe(event);

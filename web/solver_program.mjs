@@ -1,9 +1,9 @@
 // Runs one of the programs of the browser build (planar_solver.wasm or
 // spatial_solver.wasm) in a JavaScript host: a web page, or Node.js 18 or
-// later. This module imports nothing, so that it works in both. A program
-// imports only the functions below (modules "weber_host" and
-// "weber_observation"), through which the host gives it standard input,
-// output and error.
+// later. This module imports only the host interface, a module of data, so
+// that it works in both. A program imports only the functions of the host
+// interface (host_interface.mjs), implemented below, through which the host
+// gives it standard input, output and error.
 //
 //   import { runProgram, ProgramStopped, stoppedStatus } from "./solver_program.mjs";
 //   const status = await runProgram(wasm, host);
@@ -41,6 +41,8 @@
 // the last Enter, -1 after an error report (a shell shows 255: status & 255),
 // stoppedStatus after a stop. A fault inside the program (a trap) rejects it.
 
+import { hostModules, solveEndings } from "./host_interface.mjs";
+
 // The status of a program stopped by the host.
 export const stoppedStatus = 130;
 
@@ -68,13 +70,26 @@ export const errorNumbers = Object.freeze({
     EPIPE: 64,
 });
 
-const solveEndings = ["converged", "settled_cycle", "unsettled_cycle", "iteration_cap"];
-
 // Thrown through the program's frames by its exit import.
 class ProgramExit {
     constructor(status) {
         this.status = status;
     }
+}
+
+// The import object `implemented`, once it has a function of the interface's
+// parameters for every import of the host interface: one missing, or taking
+// other parameters, is a fault of this loader, reported before the program
+// starts rather than left to pass values in the wrong places.
+function checkedImports(implemented) {
+    for (const [module, functions] of Object.entries(hostModules)) {
+        for (const [name, { parameters }] of Object.entries(functions)) {
+            if (implemented[module]?.[name]?.length !== parameters.length) {
+                throw new Error(`the loader has no ${module}.${name} of ${parameters.length} parameters`);
+            }
+        }
+    }
+    return implemented;
 }
 
 function isPromise(value) {
@@ -169,7 +184,7 @@ class ProgramRun {
                     z,
                 }),
         };
-        return { weber_host: hostImports, weber_observation: observationImports };
+        return checkedImports({ weber_host: hostImports, weber_observation: observationImports });
     }
 
     async run(module) {

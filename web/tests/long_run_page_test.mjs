@@ -3,8 +3,8 @@
 // a solve of 100 points at the iteration cap, as it stops the Linux program;
 // a line of 300 MB pasted with Ctrl+V, or read from a file, gives the
 // program's report, and the page goes on. The time each took, the longest
-// the page's thread was held during a solve and the browser's memory are
-// printed; no time is checked.
+// the page's thread was held during a solve and after it, and the browser's
+// memory are printed; no time is checked.
 //
 //   SOLVER_PAGE_DIRECTORY=build-wasm SOLVER_LINUX_PROGRAM_DIRECTORY=build \
 //     node --test web/tests/long_run_page_test.mjs
@@ -132,7 +132,7 @@ for (const browserName of browserNames) {
             await page.close();
         });
 
-        test("planar_solver: the page's thread is free while the program solves", async (t) => {
+        test("planar_solver: the page's thread is free while the program solves and after", async (t) => {
             const { page } = await openPage(launched.browser, "planar_solver");
             await page.evaluate(() => {
                 window.longestPause = 0;
@@ -146,10 +146,24 @@ for (const browserName of browserNames) {
             const started = performance.now();
             await page.evaluate((text) => window.solverPage.terminal.paste(text), pointsAtTheCap);
             const shown = await ended(page);
-            const longestPause = await page.evaluate(() => window.longestPause);
+            const duringTheRun = await page.evaluate(() => {
+                const longest = window.longestPause;
+                window.longestPause = 0;
+                return longest;
+            });
+            // After the run: until the picture shows its ending and the two
+            // frames that follow are drawn.
+            await page.waitForSelector("#picture[data-state=ended]");
+            const afterTheRun = await page.evaluate(
+                () =>
+                    new Promise((resolve) =>
+                        requestAnimationFrame(() => requestAnimationFrame(() => resolve(window.longestPause))),
+                    ),
+            );
             t.diagnostic(
                 `the run of 100000 iterations: ${Math.round(performance.now() - started)} ms, ` +
-                    `the page's thread held at most ${Math.round(longestPause)} ms at a time`,
+                    `the page's thread held at most ${Math.round(duringTheRun)} ms at a time during the run, ` +
+                    `${Math.round(afterTheRun)} ms after it`,
             );
             assert.equal(shown.transcript, linuxRun("planar_solver", pointsAtTheCap).transcript);
             await page.close();

@@ -7,6 +7,7 @@ import { describe, test } from "node:test";
 import {
     axisTicks,
     blockBeside,
+    boundingBox,
     clippedPath,
     edgePointToward,
     farFactor,
@@ -15,6 +16,7 @@ import {
     fittingTicks,
     fitView,
     isVisible,
+    pathBox,
     plotLayout,
     roundedText,
     stepAtLeast,
@@ -22,6 +24,9 @@ import {
     toPixel,
     visibleBox,
 } from "../picture_geometry.mjs";
+
+// The points as a path: their coordinates in two arrays.
+const pathOf = (points) => ({ x: points.map((point) => point.x), y: points.map((point) => point.y) });
 
 describe("the scale's steps", () => {
     const cases = [
@@ -191,9 +196,20 @@ describe("the box the view is fitted to", () => {
     ];
     for (const { name, core, groups, box } of cases) {
         test(name, () => {
-            assert.deepEqual(fittedBox(core, groups), box);
+            assert.deepEqual(fittedBox(boundingBox(core), groups.map(boundingBox)), box);
         });
     }
+
+    test("a path's box holds its finite points alone", () => {
+        const path = pathOf([
+            { x: 1, y: 2 },
+            { x: NaN, y: 50 },
+            { x: -30, y: Infinity },
+            { x: 4, y: -1 },
+        ]);
+        assert.deepEqual(pathBox(path), { left: 1, right: 4, bottom: -1, top: 2 });
+        assert.equal(pathBox(pathOf([{ x: NaN, y: 0 }])), null);
+    });
 });
 
 describe("the view and its pixels", () => {
@@ -232,11 +248,7 @@ describe("the view and its pixels", () => {
 
 describe("the places outside the view", () => {
     // The view of the square from (0, 0) to (10, 10), its middle (5, 5).
-    const view = fitView(
-        { left: 0, right: 10, bottom: 0, top: 10 },
-        { left: 0, top: 0, width: 100, height: 100 },
-        0,
-    );
+    const view = fitView({ left: 0, right: 10, bottom: 0, top: 10 }, { left: 0, top: 0, width: 100, height: 100 }, 0);
     const cases = [
         {
             name: "all in view: none",
@@ -260,9 +272,7 @@ describe("the places outside the view", () => {
                     { x: 5, y: 5 },
                 ],
             },
-            targets: [
-                { what: "start", count: 1, target: { x: 2005, y: 5 }, distance: 2000, exponent: 1 },
-            ],
+            targets: [{ what: "start", count: 1, target: { x: 2005, y: 5 }, distance: 2000, exponent: 1 }],
         },
         {
             name: "a cycle far away, pointed to at its middle",
@@ -293,9 +303,7 @@ describe("the places outside the view", () => {
                     { x: 6, y: 6 },
                 ],
             },
-            targets: [
-                { what: "path", count: 2, target: { x: 5, y: 305 }, distance: 300, exponent: 0 },
-            ],
+            targets: [{ what: "path", count: 2, target: { x: 5, y: 305 }, distance: 300, exponent: 0 }],
         },
         {
             name: "cycle points of the largest singles: a middle that does not overflow",
@@ -313,7 +321,7 @@ describe("the places outside the view", () => {
     ];
     for (const { name, groups, targets, near } of cases) {
         test(name, () => {
-            const found = farTargets(view, groups);
+            const found = farTargets(view, { ...groups, path: pathOf(groups.path) });
             assert.deepEqual(
                 found.map(({ what, count }) => ({ what, count })),
                 targets.map(({ what, count }) => ({ what, count })),
@@ -326,22 +334,29 @@ describe("the places outside the view", () => {
                     assert.equal(place.distance, expected.distance);
                     assert.equal(place.exponent, expected.exponent);
                 } else {
-                    assert.ok(
-                        Math.abs(place.target.x - near.x) <= 1e-9 * Math.abs(near.x),
-                        JSON.stringify(place),
-                    );
-                    assert.ok(
-                        Math.abs(place.target.y - near.y) <= 1e-9 * Math.abs(near.y),
-                        JSON.stringify(place),
-                    );
+                    assert.ok(Math.abs(place.target.x - near.x) <= 1e-9 * Math.abs(near.x), JSON.stringify(place));
+                    assert.ok(Math.abs(place.target.y - near.y) <= 1e-9 * Math.abs(near.y), JSON.stringify(place));
                 }
             });
         });
     }
+
+    test("the iterates that are not finite are neither counted nor pointed to", () => {
+        const path = { x: [5, NaN, 5, 5, 6], y: [5, 905, -Infinity, 105, 6] };
+        const [place] = farTargets(view, { start: [{ x: 5, y: 5 }], ending: [{ x: 6, y: 6 }], path });
+        assert.deepEqual(
+            { what: place.what, count: place.count, target: place.target },
+            { what: "path", count: 1, target: { x: 5, y: 105 } },
+        );
+    });
 });
 
 describe("the path clipped to the plot", () => {
     const rectangle = { left: 0, top: 0, width: 100, height: 100 };
+    // The view that draws the point (x, -y) at the pixel (x, y): the cases
+    // are written in pixels.
+    const view = { scale: 1, left: 0, top: 0, plot: rectangle };
+    const pathAt = (pixels) => pathOf(pixels.map(({ x, y }) => ({ x, y: -y })));
     const cases = [
         {
             name: "inside, unchanged",
@@ -420,14 +435,13 @@ describe("the path clipped to the plot", () => {
     ];
     for (const { name, points, parts } of cases) {
         test(name, () => {
-            const clipped = clippedPath(points, rectangle);
+            const clipped = clippedPath(pathAt(points), view);
             assert.equal(clipped.length, parts.length);
             clipped.forEach((part, index) => {
                 assert.equal(part.length, parts[index].length);
                 part.forEach((point, at) => {
                     assert.ok(
-                        Math.abs(point.x - parts[index][at].x) < 1e-9 &&
-                            Math.abs(point.y - parts[index][at].y) < 1e-9,
+                        Math.abs(point.x - parts[index][at].x) < 1e-9 && Math.abs(point.y - parts[index][at].y) < 1e-9,
                         `${JSON.stringify(part)} for ${JSON.stringify(parts[index])}`,
                     );
                 });
@@ -440,7 +454,7 @@ describe("the path clipped to the plot", () => {
             x: 10 + index / 1000,
             y: 50,
         }));
-        const [part] = clippedPath(points, rectangle);
+        const [part] = clippedPath(pathAt(points), view);
         assert.deepEqual(part[0], points[0]);
         assert.deepEqual(part[part.length - 1], points[points.length - 1]);
         assert.ok(part.length >= 20 && part.length <= 22, String(part.length));
@@ -525,8 +539,7 @@ describe("the plot's layout", () => {
             const opposite = toPixel(view, { x: box.right, y: box.bottom });
             assert.ok(corner.x >= plot.left + 20 - 1e-9 && corner.y >= plot.top + 20 - 1e-9);
             assert.ok(
-                opposite.x <= plot.left + plot.width - 20 + 1e-9 &&
-                    opposite.y <= plot.top + plot.height - 20 + 1e-9,
+                opposite.x <= plot.left + plot.width - 20 + 1e-9 && opposite.y <= plot.top + plot.height - 20 + 1e-9,
             );
             // The ticks are those of their step over the visible range.
             assert.deepEqual(
@@ -537,14 +550,8 @@ describe("the plot's layout", () => {
                 layout.yTicks.map((tick) => tick.value),
                 axisTicks(visible.bottom, visible.top, layout.yStep).map((tick) => tick.value),
             );
-            assert.ok(
-                layout.xTicks.filter((tick) => tick.labelled).length >= 2,
-                JSON.stringify(layout.xTicks),
-            );
-            assert.ok(
-                layout.yTicks.filter((tick) => tick.labelled).length >= 2,
-                JSON.stringify(layout.yTicks),
-            );
+            assert.ok(layout.xTicks.filter((tick) => tick.labelled).length >= 2, JSON.stringify(layout.xTicks));
+            assert.ok(layout.yTicks.filter((tick) => tick.labelled).length >= 2, JSON.stringify(layout.yTicks));
             // Neighbouring x labels leave a line's height between them; each
             // label lies inside the area, a y label left of the plot.
             const xSpacing = stepValue(layout.xStep) * view.scale;
@@ -557,10 +564,7 @@ describe("the plot's layout", () => {
                 assert.ok(centre + labelWidth(tick.label) / 2 <= area.left + area.width);
             }
             for (const tick of layout.yTicks.filter((tick) => tick.labelled)) {
-                assert.ok(
-                    plot.left - layout.tickLength - layout.labelGap - labelWidth(tick.label) >=
-                        area.left - 1e-9,
-                );
+                assert.ok(plot.left - layout.tickLength - layout.labelGap - labelWidth(tick.label) >= area.left - 1e-9);
             }
         });
     }

@@ -1,67 +1,27 @@
 // The picture of the problem on the two pages, in headless Chromium and
-// Firefox driven by puppeteer-core: what it draws against the singles the
-// program stores and the solution and words the Linux program prints on the
-// same input, its axes against the picture's geometry, each ending's mark and
-// heading, the demand points kept readable when the iterates fly far, the
-// hint while it is empty, and its text's size and place in a narrow and a
-// wide window.
+// Firefox: what it draws against the singles the program stores and the
+// solution line and words the Linux program prints on the same input, its
+// axes against the picture's geometry, each ending's mark and heading, the
+// demand points kept readable when the iterates fly far, the hint while it is
+// empty, and its text's size and place in a narrow and a wide window.
 //
 //   SOLVER_PAGE_DIRECTORY=build-wasm SOLVER_LINUX_PROGRAM_DIRECTORY=build \
 //     node --test web/tests/problem_picture_page_test.mjs
-//
-// SOLVER_PAGE_DIRECTORY holds planar_solver.html, spatial_solver.html and the
-// npm packages installed for them (web_packages/); SOLVER_TEST_BROWSERS
-// chooses among chromium and firefox (both unless it says otherwise);
-// SOLVER_CHROMIUM and SOLVER_FIREFOX name the browsers' executables.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import fs from "node:fs";
-import { createRequire } from "node:module";
-import os from "node:os";
-import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { pathToFileURL } from "node:url";
+import { describe, test } from "node:test";
 import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture_geometry.mjs";
-
-const pageDirectory = path.resolve(process.env.SOLVER_PAGE_DIRECTORY ?? "build-wasm");
-const linuxPrograms = path.resolve(process.env.SOLVER_LINUX_PROGRAM_DIRECTORY ?? "build");
-const puppeteer = createRequire(path.join(pageDirectory, "web_packages", "package.json"))(
-    "puppeteer-core",
-);
-const browserNames = (process.env.SOLVER_TEST_BROWSERS ?? "chromium,firefox").split(",");
-
-const launchSettings = {
-    chromium: (profile) => ({
-        browser: "chrome",
-        executablePath: process.env.SOLVER_CHROMIUM ?? "/usr/bin/chromium",
-        headless: true,
-        userDataDir: profile,
-        args: [
-            ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
-            "--disable-gpu",
-            "--no-first-run",
-            "--disable-background-networking",
-            "--disable-component-update",
-            "--disable-sync",
-        ],
-    }),
-    firefox: (profile) => ({
-        browser: "firefox",
-        executablePath: process.env.SOLVER_FIREFOX ?? "/usr/bin/firefox-esr",
-        headless: true,
-        userDataDir: profile,
-    }),
-};
-
-// The Linux program's standard output and error, in the order written.
-function linuxTranscript(program, input) {
-    const run = spawnSync("/bin/sh", ["-c", '"$0" 2>&1', path.join(linuxPrograms, program)], {
-        input,
-    });
-    return run.stdout.toString("latin1");
-}
-
-const asInput = (lines) => lines.map((line) => line + "\n").join("");
+import {
+    asInput,
+    assertLinuxBytes,
+    browserForTests,
+    browserNames,
+    ended,
+    openPage,
+    pressKeys,
+    spatialPair,
+    triangle,
+    waitForRun,
+} from "./solver_page_driver.mjs";
 
 // The demand points and the start point as the program stores them: the
 // singles nearest to the typed values.
@@ -87,28 +47,33 @@ function storedProblem(program, lines) {
 }
 
 // What the Linux program prints of its ending: the report's words with its
-// blanks closed up, and the solution's fields without their blanks.
+// blanks closed up, and the solution line's fields without their blanks.
 function printedEnding(transcript) {
-    const [, report, fields] = /\r\n (Problem .* iterations\.)\r\n [^\r]*\r\n([^\r]*)\r\n/.exec(
-        transcript,
-    );
+    const [, report, line] = /\r\n (Problem .* iterations\.)\r\n [^\r]*\r\n([^\r]*)\r\n/.exec(transcript);
+    const fields = line.split(",").map((field) => field.trim());
     return {
         report: report.replace(/ +/g, " "),
         iterations: Number(/in +(\d+) iterations/.exec(report)[1]),
-        solution: `(${fields
-            .split(",")
-            .map((field) => field.trim())
-            .join(", ")})`,
+        fields,
+        solution: `(${fields.join(", ")})`,
     };
 }
 
+// The mark of the ending stands at the solution printed: each coordinate
+// printed as a number within the rounding of what the program prints, 8
+// decimals but never more than 7 significant digits.
+function assertMarkAtSolution(mark, printed) {
+    [mark.x, mark.y].forEach((coordinate, index) => {
+        const value = Number(printed.fields[index]);
+        if (Number.isFinite(value)) {
+            const rounding = 5e-9 + 5e-7 * Math.abs(value);
+            assert.ok(Math.abs(coordinate - value) <= rounding, `${coordinate} printed as ${printed.fields[index]}`);
+        }
+    });
+}
+
 const sessions = [
-    {
-        name: "a run that converges",
-        program: "planar_solver",
-        lines: ["3", "0", "0", "1", "4", "0", "1", "2", "3", "1", "2", "1", ""],
-        ending: "converged",
-    },
+    { name: "a run that converges", program: "planar_solver", lines: triangle, ending: "converged" },
     {
         name: "a run that ends in a settled cycle, reported as converged",
         program: "planar_solver",
@@ -128,11 +93,30 @@ const sessions = [
         ending: "iteration_cap",
     },
     {
-        name: "a spatial run seen from above",
-        program: "spatial_solver",
-        lines: ["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""],
-        ending: "settled_cycle",
+        name: "a solution too wide for its field, printed as asterisks",
+        program: "planar_solver",
+        lines: ["1", "1234.5", "-0.5", "1", "0", "0", ""],
+        ending: "converged",
     },
+    {
+        name: "weights of zero: a solution that is not a number",
+        program: "planar_solver",
+        lines: ["1", "1", "2", "0", "0", "0", ""],
+        ending: "converged",
+        check: "notANumber",
+        caption: "The solution (-NaN, -NaN) has a coordinate that is not finite: not drawn.",
+    },
+    {
+        name: "a demand point that is not a number",
+        program: "planar_solver",
+        lines: ["2", "NaN", "0", "1", "1", "1", "1", "0", "0", ""],
+        ending: "converged",
+        check: "notANumber",
+        caption:
+            "1 point with a coordinate that is not finite: not drawn. " +
+            "The solution (NaN, NaN) has a coordinate that is not finite: not drawn.",
+    },
+    { name: "a spatial run seen from above", program: "spatial_solver", lines: spatialPair, ending: "settled_cycle" },
 ];
 const session = (ending, program = "planar_solver") =>
     sessions.find((candidate) => candidate.ending === ending && candidate.program === program);
@@ -162,16 +146,8 @@ function readPicture() {
         ending: svg.dataset.ending,
         viewBox: { width: viewWidth, height: viewHeight },
         contentBox: {
-            width:
-                svgBox.right -
-                svgBox.left -
-                parseFloat(style.borderLeftWidth) -
-                parseFloat(style.borderRightWidth),
-            height:
-                svgBox.bottom -
-                svgBox.top -
-                parseFloat(style.borderTopWidth) -
-                parseFloat(style.borderBottomWidth),
+            width: svgBox.right - svgBox.left - parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth),
+            height: svgBox.bottom - svgBox.top - parseFloat(style.borderTopWidth) - parseFloat(style.borderBottomWidth),
         },
         svgBox,
         textAlternative: svg.getAttribute("aria-label"),
@@ -190,10 +166,7 @@ function readPicture() {
             frame === null
                 ? null
                 : Object.fromEntries(
-                      ["x", "y", "width", "height"].map((name) => [
-                          name,
-                          Number(frame.getAttribute(name)),
-                      ]),
+                      ["x", "y", "width", "height"].map((name) => [name, Number(frame.getAttribute(name))]),
                   ),
         frameBox: frame === null ? null : box(frame),
         demandPoints: all(".plot .demand-point").map((element) => ({
@@ -203,12 +176,10 @@ function readPicture() {
             cy: Number(element.getAttribute("cy")),
         })),
         startPoints: all(".plot .start-point").map(numbers),
-        marks: all(".plot .weber-point, .plot .cycle-point, .plot .last-iterate").map(
-            (element) => ({
-                class: element.getAttribute("class"),
-                ...numbers(element),
-            }),
-        ),
+        marks: all(".plot .weber-point, .plot .cycle-point, .plot .last-iterate").map((element) => ({
+            class: element.getAttribute("class"),
+            ...numbers(element),
+        })),
         pathCount: Number(svg.querySelector(".iterate-path")?.dataset.count ?? 0),
         solutionLabel: svg.querySelector(".solution-label")?.textContent ?? null,
         legend: all(".legend-entry").map((element) => ({
@@ -221,9 +192,7 @@ function readPicture() {
                 all(`.${axis}-tick`).map((element) => ({
                     value: Number(element.dataset.value),
                     label: element.querySelector("text")?.textContent ?? null,
-                    at: Number(
-                        element.querySelector("line").getAttribute(axis === "x" ? "x1" : "y1"),
-                    ),
+                    at: Number(element.querySelector("line").getAttribute(axis === "x" ? "x1" : "y1")),
                 })),
             ]),
         ),
@@ -241,9 +210,7 @@ function readPicture() {
             const { x, y, width, height } = element.getBBox();
             return {
                 text: element.textContent,
-                inPlot:
-                    element.classList.contains("solution-label") ||
-                    element.classList.contains("axis-name"),
+                inPlot: element.classList.contains("solution-label") || element.classList.contains("axis-name"),
                 fontSize: parseFloat(getComputedStyle(element).fontSize),
                 box: { left: x, top: y, right: x + width, bottom: y + height },
             };
@@ -253,10 +220,7 @@ function readPicture() {
 }
 
 const overlap = (first, second) =>
-    first.left < second.right &&
-    second.left < first.right &&
-    first.top < second.bottom &&
-    second.top < first.bottom;
+    first.left < second.right && second.left < first.right && first.top < second.bottom && second.top < first.bottom;
 
 // The scale and offsets that put the ticks where they are drawn: x at
 // a + scale * x, y at b - scale * y, one scale for both.
@@ -266,16 +230,10 @@ function tickMapping(ticks) {
     const mapping = { scale, a: x[0].at - scale * x[0].value, b: y[0].at + scale * y[0].value };
     const pixelTolerance = 0.02; // pixels are written with two decimals
     for (const tick of x) {
-        assert.ok(
-            Math.abs(mapping.a + scale * tick.value - tick.at) < pixelTolerance,
-            JSON.stringify(tick),
-        );
+        assert.ok(Math.abs(mapping.a + scale * tick.value - tick.at) < pixelTolerance, JSON.stringify(tick));
     }
     for (const tick of y) {
-        assert.ok(
-            Math.abs(mapping.b - scale * tick.value - tick.at) < pixelTolerance,
-            JSON.stringify(tick),
-        );
+        assert.ok(Math.abs(mapping.b - scale * tick.value - tick.at) < pixelTolerance, JSON.stringify(tick));
     }
     return mapping;
 }
@@ -322,14 +280,8 @@ function assertAxes(picture) {
         slack,
     );
     for (const point of picture.demandPoints) {
-        assert.ok(
-            Math.abs(mapping.a + mapping.scale * point.x - point.cx) < 0.02,
-            JSON.stringify(point),
-        );
-        assert.ok(
-            Math.abs(mapping.b - mapping.scale * point.y - point.cy) < 0.02,
-            JSON.stringify(point),
-        );
+        assert.ok(Math.abs(mapping.a + mapping.scale * point.x - point.cx) < 0.02, JSON.stringify(point));
+        assert.ok(Math.abs(mapping.b - mapping.scale * point.y - point.cy) < 0.02, JSON.stringify(point));
     }
 }
 
@@ -341,12 +293,9 @@ const endingChecks = {
             ["weber-point"],
         );
         assert.equal(picture.solutionLabel, printed.solution);
+        assertMarkAtSolution(picture.marks[0], printed);
         assert.equal(picture.headings["ending-note"], "");
-        assert.ok(
-            picture.legend.some(
-                (entry) => entry.symbol === "weber-point" && entry.text === "Weber point",
-            ),
-        );
+        assert.ok(picture.legend.some((entry) => entry.symbol === "weber-point" && entry.text === "Weber point"));
     },
     unsettled_cycle: (picture, printed) => {
         assert.match(printed.report, /did not converge/);
@@ -358,14 +307,8 @@ const endingChecks = {
         assert.equal(picture.pointers.length, 1);
         const [pointer] = picture.pointers;
         assert.equal(pointer.what, "2 cycle points");
-        assert.ok(
-            Math.abs(pointer.x + 7200.6) < 1 && Math.abs(pointer.y - 7208.6) < 1,
-            JSON.stringify(pointer),
-        );
-        assert.match(
-            pointer.note,
-            /^2 cycle points off the picture, about 10200 away, near \(-7200, 7200\)$/,
-        );
+        assert.ok(Math.abs(pointer.x + 7200.6) < 1 && Math.abs(pointer.y - 7208.6) < 1, JSON.stringify(pointer));
+        assert.match(pointer.note, /^2 cycle points off the picture, about 10200 away, near \(-7200, 7200\)$/);
         const frame = picture.frameBox;
         assert.ok(overlap(pointer.arrowBox, frame));
         assert.ok(pointer.arrowBox.right < (frame.left + frame.right) / 2);
@@ -379,56 +322,33 @@ const endingChecks = {
             (Math.max(...ys) - Math.min(...ys)) / picture.frame.height,
         );
         assert.ok(share >= 1 / farFactor, String(share));
-        assert.ok(
-            picture.legend.some(
-                (entry) => entry.symbol === "cycle-point" && entry.text === "cycle point",
-            ),
-        );
+        assert.ok(picture.legend.some((entry) => entry.symbol === "cycle-point" && entry.text === "cycle point"));
     },
     iteration_cap: (picture, printed) => {
         assert.match(printed.report, /did not converge in 100000 iterations/);
-        assert.equal(
-            picture.headings["ending-note"],
-            "The iteration stopped at its limit of 100000 iterations.",
-        );
+        assert.equal(picture.headings["ending-note"], "The iteration stopped at its limit of 100000 iterations.");
         assert.deepEqual(
             picture.marks.map((mark) => mark.class),
             ["last-iterate"],
         );
         assert.equal(picture.solutionLabel, printed.solution);
-        assert.ok(
-            picture.legend.some(
-                (entry) => entry.symbol === "last-iterate" && entry.text === "last iterate",
-            ),
-        );
+        assertMarkAtSolution(picture.marks[0], printed);
+        assert.ok(picture.legend.some((entry) => entry.symbol === "last-iterate" && entry.text === "last iterate"));
+    },
+    // A solution that is not a number has no mark and no label; the text
+    // alternative and the caption give it as printed.
+    notANumber: (picture, printed) => {
+        assert.match(printed.solution, /^\(-?NaN, -?NaN\)$/);
+        assert.deepEqual(picture.marks, []);
+        assert.equal(picture.solutionLabel, null);
+        assert.ok(!picture.legend.some((entry) => entry.symbol === "weber-point"));
     },
 };
 endingChecks.settled_cycle = endingChecks.converged;
 
 for (const browserName of browserNames) {
     describe(`the picture in ${browserName}`, () => {
-        let browser;
-        let profile;
-        before(async () => {
-            profile = fs.mkdtempSync(path.join(os.tmpdir(), `problem-picture-${browserName}-`));
-            browser = await puppeteer.launch(launchSettings[browserName](profile));
-        });
-        after(async () => {
-            await browser?.close();
-            fs.rmSync(profile, { recursive: true, force: true });
-        });
-
-        async function waitForRun(page, run, state) {
-            await page.waitForFunction(
-                (run, state) => {
-                    const status = document.getElementById("status");
-                    return status.dataset.run === String(run) && status.dataset.state === state;
-                },
-                { timeout: 120_000 },
-                run,
-                state,
-            );
-        }
+        const launched = browserForTests(browserName);
 
         // The picture once it has drawn `state` at the size it has on the page.
         async function pictureDrawn(page, state) {
@@ -438,50 +358,35 @@ for (const browserName of browserNames) {
                     const [, , width, height] = svg.getAttribute("viewBox").split(" ").map(Number);
                     const { width: boxWidth, height: boxHeight } = svg.getBoundingClientRect();
                     const style = getComputedStyle(svg);
-                    const borders = (first, second) =>
-                        parseFloat(style[first]) + parseFloat(style[second]);
+                    const borders = (first, second) => parseFloat(style[first]) + parseFloat(style[second]);
                     return (
                         svg.dataset.state === state &&
-                        Math.abs(
-                            width - (boxWidth - borders("borderLeftWidth", "borderRightWidth")),
-                        ) < 1 &&
-                        Math.abs(
-                            height - (boxHeight - borders("borderTopWidth", "borderBottomWidth")),
-                        ) < 1
+                        Math.abs(width - (boxWidth - borders("borderLeftWidth", "borderRightWidth"))) < 1 &&
+                        Math.abs(height - (boxHeight - borders("borderTopWidth", "borderBottomWidth"))) < 1
                     );
                 },
-                { timeout: 120_000 },
+                { timeout: 60_000 },
                 state,
             );
             return page.evaluate(readPicture);
         }
 
-        async function openPage(program, width = 1280) {
-            const page = await browser.newPage();
-            const pageErrors = [];
-            page.on("pageerror", (error) => pageErrors.push(String(error)));
-            await page.setViewport({ width, height: 900 });
-            await page.goto(pathToFileURL(path.join(pageDirectory, `${program}.html`)).href);
-            await waitForRun(page, 1, "running");
-            return { page, pageErrors };
-        }
+        // A page in a window `width` pixels wide.
+        const pageOf = (program, width = 1280) =>
+            openPage(launched.browser, program, { viewport: { width, height: 900 } });
 
-        // A session pasted into the terminal, run to its end.
+        // A session pasted into the terminal, run to its end: the Linux
+        // program's bytes.
         async function endedSession(page, { program, lines }) {
             await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(lines));
-            await waitForRun(page, 1, "ended");
-            const transcript = await page.evaluate(() =>
-                Array.from(window.solverPage.transcriptBytes(), (byte) =>
-                    String.fromCharCode(byte),
-                ).join(""),
-            );
-            assert.equal(transcript, linuxTranscript(program, asInput(lines)));
-            return transcript;
+            const shown = await ended(page);
+            assertLinuxBytes(shown, program, asInput(lines));
+            return shown.transcript;
         }
 
         for (const program of ["planar_solver", "spatial_solver"]) {
             test(`${program}: the empty picture says what will appear, at each run`, async () => {
-                const { page, pageErrors } = await openPage(program);
+                const { page, pageErrors } = await pageOf(program);
                 const empty = await pictureDrawn(page, "empty");
                 assert.equal(
                     empty.hint,
@@ -491,16 +396,11 @@ for (const browserName of browserNames) {
                 assert.equal(empty.frame, null);
                 assert.deepEqual(empty.legend, []);
                 assert.match(empty.textAlternative, /empty: no demand point has been read/);
-                const seenFromAbove =
-                    program === "spatial_solver" ? "Seen from above: x and y; z is not drawn." : "";
+                const seenFromAbove = program === "spatial_solver" ? "Seen from above: x and y; z is not drawn." : "";
                 assert.equal(empty.headings["view-note"], seenFromAbove);
                 // The first point appears as soon as it is stored.
-                const firstPoint =
-                    program === "spatial_solver" ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
-                await page.evaluate(
-                    (text) => window.solverPage.terminal.paste(text),
-                    asInput(firstPoint),
-                );
+                const firstPoint = program === "spatial_solver" ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
+                await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(firstPoint));
                 const onePoint = await pictureDrawn(page, "problem");
                 assert.equal(onePoint.hint, "");
                 assert.equal(onePoint.headings.heading, "1 demand point read.");
@@ -514,9 +414,7 @@ for (const browserName of browserNames) {
                     storedProblem(program, firstPoint).demandPoints.slice(0, 1),
                 );
                 // Ctrl+D ends the input and the run; Enter runs again, from an empty picture.
-                await page.keyboard.down("Control");
-                await page.keyboard.press("KeyD");
-                await page.keyboard.up("Control");
+                await pressKeys(page, "Control+KeyD");
                 await waitForRun(page, 1, "ended");
                 await page.keyboard.press("Enter");
                 await waitForRun(page, 2, "running");
@@ -528,7 +426,7 @@ for (const browserName of browserNames) {
 
         for (const run of sessions) {
             test(`${run.program}: the picture of ${run.name}`, async () => {
-                const { page, pageErrors } = await openPage(run.program);
+                const { page, pageErrors } = await pageOf(run.program);
                 const printed = printedEnding(await endedSession(page, run));
                 const picture = await pictureDrawn(page, "ended");
                 assert.equal(picture.ending, run.ending);
@@ -541,36 +439,28 @@ for (const browserName of browserNames) {
                         weight,
                         weightless,
                     })),
-                    stored.demandPoints.map((point) => ({
-                        ...point,
-                        weightless: !(point.weight > 0),
-                    })),
+                    // The points with a coordinate that is not finite are not drawn.
+                    stored.demandPoints
+                        .filter((point) => Number.isFinite(point.x) && Number.isFinite(point.y))
+                        .map((point) => ({ ...point, weightless: !(point.weight > 0) })),
                 );
                 assert.deepEqual(picture.startPoints, [stored.startPoint]);
                 assert.equal(picture.pathCount, printed.iterations);
                 assert.equal(picture.headings.heading, printed.report);
                 assertAxes(picture);
-                endingChecks[run.ending](picture, printed);
+                endingChecks[run.check ?? run.ending](picture, printed);
                 if (run.program === "spatial_solver") {
-                    assert.equal(
-                        picture.headings["view-note"],
-                        "Seen from above: x and y; z is not drawn.",
-                    );
+                    assert.equal(picture.headings["view-note"], "Seen from above: x and y; z is not drawn.");
                     assert.match(picture.textAlternative, /seen from above/);
                 }
                 // The text alternative says what the heading says, and the
-                // solution as printed where the picture writes it.
+                // solution as printed.
+                assert.ok(picture.textAlternative.includes(printed.report), picture.textAlternative);
                 assert.ok(
-                    picture.textAlternative.includes(printed.report),
+                    picture.textAlternative.includes(`The solution printed is ${printed.solution}.`),
                     picture.textAlternative,
                 );
-                if (picture.solutionLabel !== null) {
-                    assert.ok(
-                        picture.textAlternative.includes(picture.solutionLabel),
-                        picture.textAlternative,
-                    );
-                }
-                assert.equal(picture.caption, "");
+                assert.equal(picture.caption, run.caption ?? "");
                 assert.deepEqual(pageErrors, []);
                 await page.close();
             });
@@ -585,12 +475,9 @@ for (const browserName of browserNames) {
             { width: 360, openedAt: 1280 },
             { width: 2560, openedAt: 2560 },
         ]) {
-            for (const run of [
-                session("unsettled_cycle"),
-                session("settled_cycle", "spatial_solver"),
-            ]) {
+            for (const run of [session("unsettled_cycle"), session("settled_cycle", "spatial_solver")]) {
                 test(`${run.program}: the picture's text, ${width} pixels wide`, async () => {
-                    const { page } = await openPage(run.program, openedAt);
+                    const { page } = await pageOf(run.program, openedAt);
                     await endedSession(page, run);
                     await page.setViewport({ width, height: 900 });
                     const picture = await pictureDrawn(page, "ended");
@@ -616,10 +503,7 @@ for (const browserName of browserNames) {
                     };
                     const outside = picture.texts.filter((text) => !text.inPlot);
                     for (const text of picture.texts) {
-                        assert.ok(
-                            text.fontSize * pixelsPerUnit >= 12,
-                            `${text.text}: ${text.fontSize}`,
-                        );
+                        assert.ok(text.fontSize * pixelsPerUnit >= 12, `${text.text}: ${text.fontSize}`);
                         assert.ok(
                             inside(text.box, text.inPlot ? plot : whole),
                             `${text.text}: ${JSON.stringify(text.box)}`,
@@ -630,10 +514,7 @@ for (const browserName of browserNames) {
                     }
                     outside.forEach((text, index) => {
                         for (const other of outside.slice(index + 1)) {
-                            assert.ok(
-                                !overlap(text.box, other.box),
-                                `"${text.text}" on "${other.text}"`,
-                            );
+                            assert.ok(!overlap(text.box, other.box), `"${text.text}" on "${other.text}"`);
                         }
                     });
                     await page.close();

@@ -14,6 +14,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { hostModules } from "../host_interface.mjs";
 import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../solver_program.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
 
@@ -84,22 +85,15 @@ function asTyped(lines) {
 const planarLines = asTyped(["3", "0", "0", "1", "4", "0", "2", "0", "3", "1.5", "1", "1", ""]);
 const spatialLines = asTyped(["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""]);
 
-test("a program imports the host's functions and nothing else", () => {
-    const hostFunctions = [
-        "weber_host.read_standard_input",
-        "weber_host.write_standard_output",
-        "weber_host.write_standard_error",
-        "weber_host.exit_process",
-        "weber_observation.demand_point_stored",
-        "weber_observation.start_point_stored",
-        "weber_observation.iteration_started",
-        "weber_observation.solve_ended",
-    ];
+test("a program imports the functions of the host interface and nothing else", () => {
+    const interfaceFunctions = Object.entries(hostModules).flatMap(([module, functions]) =>
+        Object.keys(functions).map((name) => `${module}.${name}`),
+    );
     for (const program of ["planar_solver", "spatial_solver"]) {
         const imports = WebAssembly.Module.imports(programModule(program)).map(
-            ({ module, name }) => `${module}.${name}`,
+            ({ module, name, kind }) => `${module}.${name}${kind === "function" ? "" : ` (${kind})`}`,
         );
-        assert.deepEqual(imports.sort(), [...hostFunctions].sort(), program);
+        assert.deepEqual(imports.sort(), interfaceFunctions.sort(), program);
     }
 });
 

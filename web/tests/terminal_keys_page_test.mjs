@@ -125,11 +125,16 @@ for (const browserName of browserNames) {
             await pressKeys(page, "Control+KeyV");
             await page.keyboard.press("Enter");
             await waitForRead(page, 1);
+            await doubleClickWord(page, "1");
+            await pressKeys(page, "Control+Insert");
+            await pressKeys(page, "Shift+Insert");
+            await page.keyboard.press("Enter");
+            await waitForRead(page, 2);
             await doubleClickWord(page, "demand");
             await pressKeys(page, "Control+Shift+KeyC");
             await pressKeys(page, "Control+Shift+KeyV");
             await page.keyboard.press("Enter");
-            assertLinuxBytes(await ended(page), "planar_solver", "100\ndemand\n");
+            assertLinuxBytes(await ended(page), "planar_solver", "100\n1\ndemand\n");
             await page.close();
         });
 

@@ -161,6 +161,20 @@ test("Ctrl+C discards the line being edited and the output waiting, echoes ^C an
     assert.deepEqual(seen.lines, ["1\n", "\n"]);
 });
 
+// Unlike Linux, which suspends, quits or pauses the program for them, the
+// discipline keeps these keys as characters of the line.
+test("Ctrl+Z, Ctrl+\\ and Ctrl+S are characters of the line, which interrupt nothing", () => {
+    for (const [key, echo] of [
+        ["\x1a", "^Z"],
+        ["\x1c", "^\\"],
+        ["\x13", "^S"],
+    ]) {
+        const { lines, seen } = discipline();
+        lines.receive(`1${key}\r`);
+        assert.deepEqual(seen, { shown: `1${echo}\r\n`, lines: [`1${key}\n`], interrupts: 0 }, echo);
+    }
+});
+
 test("what follows Ctrl+C in a pasted piece goes with the interrupted program", () => {
     const { lines, seen } = discipline();
     lines.receive("1\x032\r");
