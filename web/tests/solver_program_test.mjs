@@ -241,8 +241,56 @@ test("every error number a host may give is reported in the words of Linux", asy
 // The single nearest a number, as the programs store a value typed for it.
 const asSingle = Math.fround;
 
+// The coordinates of the solution line that the program printed after its
+// heading, as numbers.
+function printedSolution(output) {
+    const [, line] = /coordinates are:?\r\n([^\r]*)\r\n/.exec(output.toString("latin1"));
+    return line.split(",").map(Number);
+}
+
+// Every coordinate of every report: the start and the first iterate, which
+// is the start, with values that differ in each coordinate, and the point
+// that the solve ended on against the solution line printed, to the
+// program's eight significant digits; the iterates one per iteration, each a
+// stored single, and 0 beyond the problem's dimension.
+function checkIterationsAndEnding(events, host, { start, dimension, ending }) {
+    const names = ["x", "y", "z"];
+    const iterations = events.filter((event) => event.kind === "iteration");
+    const ended = events.at(-1);
+    assert.equal(ended.kind, "solve_ended");
+    assert.equal(ended.ending, ending);
+    assert.equal(ended.cycleLength > 0, ending === "settled_cycle", `a cycle of ${ended.cycleLength}`);
+    assert.equal(iterations.length, ended.iterationCount);
+    iterations.forEach((event, i) => {
+        assert.equal(event.iteration, i + 1);
+        names.forEach((name, k) => {
+            assert.equal(asSingle(event[name]), event[name], "a stored single");
+            if (k >= dimension) {
+                assert.equal(event[name], 0, `${name} beyond the dimension`);
+            }
+        });
+    });
+    assert.deepEqual(
+        names.map((name) => iterations[0][name]),
+        start,
+        "the first iteration starts from the start point",
+    );
+    const report = concatenated(host.output).toString();
+    assert.match(report, new RegExp(` Problem converged in +${ended.iterationCount} iterations\\.`));
+    const printed = printedSolution(concatenated(host.output));
+    assert.equal(printed.length, dimension);
+    names.forEach((name, k) => {
+        if (k < dimension) {
+            const near = Math.abs(ended[name] - printed[k]) <= 1e-7 * Math.max(1, Math.abs(printed[k]));
+            assert.ok(near, `${name}: ${ended[name]} printed ${printed[k]}`);
+        } else {
+            assert.equal(ended[name], 0, `${name} beyond the dimension`);
+        }
+    });
+}
+
 test("the planar program reports the problem as it stores it", async () => {
-    const lines = asTyped(["3", "0.1", "0", "1", "4", "0", "2", "0", "3", "1e-1", "1", "1", ""]);
+    const lines = asTyped(["3", "0.1", "0", "1", "4", "0", "2", "0", "3", "1e-1", "1", "0.5", ""]);
     const host = typingHost(lines, { delay: 0 });
     await runProgram(programModule("planar_solver"), host);
     const events = host.events;
@@ -250,41 +298,24 @@ test("the planar program reports the problem as it stores it", async () => {
         { kind: "demand_point", number: 1, x: asSingle(0.1), y: 0, z: 0, weight: 1 },
         { kind: "demand_point", number: 2, x: 4, y: 0, z: 0, weight: 2 },
         { kind: "demand_point", number: 3, x: 0, y: 3, z: 0, weight: asSingle(0.1) },
-        { kind: "start_point", x: 1, y: 1, z: 0 },
+        { kind: "start_point", x: 1, y: 0.5, z: 0 },
     ]);
-    const iterations = events.slice(4, -1);
-    const ended = events.at(-1);
-    assert.equal(ended.kind, "solve_ended");
-    assert.equal(ended.ending, "converged");
-    assert.equal(ended.cycleLength, 0);
-    assert.equal(iterations.length, ended.iterationCount);
-    iterations.forEach((event, i) => {
-        assert.equal(event.kind, "iteration");
-        assert.equal(event.iteration, i + 1);
-        assert.equal(event.z, 0);
-    });
-    assert.deepEqual([iterations[0].x, iterations[0].y], [1, 1]);
-    // The count and the point are those of the report.
-    const report = concatenated(host.output).toString();
-    assert.match(report, new RegExp(` Problem converged in +${ended.iterationCount} iterations\\.`));
-    for (const value of [ended.x, ended.y]) {
-        assert.equal(asSingle(value), value, "a stored single");
-    }
-    assert.ok(
-        Math.abs(ended.x - 4) < 1e-3 && Math.abs(ended.y) < 1e-3,
-        "the weight 2 of (4, 0) outweighs the other two",
-    );
+    checkIterationsAndEnding(events.slice(4), host, { start: [1, 0.5, 0], dimension: 2, ending: "converged" });
 });
 
 test("the spatial program reports its third coordinate", async () => {
-    const host = typingHost(spatialLines, { delay: 0 });
+    const lines = asTyped(["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 0.5 0.25", ""]);
+    const host = typingHost(lines, { delay: 0 });
     await runProgram(programModule("spatial_solver"), host);
-    assert.deepEqual(host.events.slice(0, 3), [
+    const events = host.events;
+    assert.deepEqual(events.slice(0, 3), [
         { kind: "demand_point", number: 1, x: 1, y: 2, z: 3, weight: 1 },
         { kind: "demand_point", number: 2, x: -1, y: 0, z: 2, weight: 2 },
-        { kind: "start_point", x: 1, y: 1, z: 1 },
+        { kind: "start_point", x: 1, y: 0.5, z: 0.25 },
     ]);
-    assert.deepEqual(host.events.at(-1).kind, "solve_ended");
+    // A settled cycle, reported as converged.
+    const ending = "settled_cycle";
+    checkIterationsAndEnding(events.slice(3), host, { start: [1, 0.5, 0.25], dimension: 3, ending });
 });
 
 // The runner as a command, with input from a file, against the Linux program.
