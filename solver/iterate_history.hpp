@@ -29,7 +29,12 @@ inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
     for (std::size_t k = 0; k < dimension; ++k) {
         hash = (hash ^ std::bit_cast<std::uint32_t>(point[k])) * multiplier;
     }
-    return hash;
+    // Every coordinate but the last is multiplied more than once: with y = 0,
+    // a planar hash is x times the multiplier squared, which spreads
+    // neighbouring keys far less evenly, and other fixed later coordinates
+    // do not make up for it. The high half folded into the low and one more
+    // product spread such points as evenly as single keys.
+    return (hash ^ (hash >> 32)) * multiplier;
 }
 
 // The points are kept in order, and an open-addressing index with linear

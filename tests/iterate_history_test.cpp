@@ -21,9 +21,9 @@ float single(std::uint32_t bits) {
 
 // Points as the iterates of a cycle are: neighbouring singles, whose bits
 // differ only at the bottom. Point n has the n-th single above 2.0 on the
-// coordinate `moving`, and 1.5 and 3.0 on the others.
-Point neighbour(std::size_t n, std::size_t moving) {
-    Point point{1.5f, 3.0f, 3.0f};
+// coordinate `moving`, and `others` elsewhere.
+Point neighbour(std::size_t n, std::size_t moving, const Point& others = {1.5f, 3.0f, 3.0f}) {
+    Point point = others;
     point[moving] = single(0x4000'0000u + static_cast<std::uint32_t>(n));
     return point;
 }
@@ -95,20 +95,27 @@ std::vector<Point> iterates_of_a_solve_to_the_cap() {
 TEST(IterateHash, SpreadsTheIteratesOfALongSolveAndOfEachCoordinateOverTheSlots) {
     // A hash that ignores a coordinate puts every point that differs in it
     // alone into one slot: tens of thousands of probes per look-up on these
-    // points, and a solve to the cap takes seconds instead of hundredths. The
-    // hash takes 28 at most, on the solve's iterates in the largest index (at
-    // y = 0 the products of neighbouring x cluster), and 1 to 14 on the lines.
-    constexpr double most_probes = 64.0;
+    // points, and a solve to the cap takes seconds instead of hundredths. One
+    // that multiplies the coordinates in without mixing the result once more
+    // takes 28 on the solve's iterates (y = 0) and up to 34 on the lines
+    // whose other coordinates are 0. The hash takes 1.6 at most on the solve
+    // and 2.2 at most on the lines but one: 3, for the 8 points in 16 slots
+    // of the spatial line of x at y = z = 0.
+    constexpr double most_probes = 4.0;
     EXPECT_LE(worst_average_probes(iterates_of_a_solve_to_the_cap(), 2, most_probes), most_probes);
     constexpr std::size_t line_length = IterateHistory::capacity;
-    for (const std::size_t dimension : {2u, 3u}) {
-        for (std::size_t moving = 0; moving < dimension; ++moving) {
-            std::vector<Point> line;
-            for (std::size_t n = 0; n < line_length; ++n) {
-                line.push_back(neighbour(n, moving));
+    for (const Point& others : {Point{1.5f, 3.0f, 3.0f}, Point{}}) {
+        for (const std::size_t dimension : {2u, 3u}) {
+            for (std::size_t moving = 0; moving < dimension; ++moving) {
+                std::vector<Point> line;
+                for (std::size_t n = 0; n < line_length; ++n) {
+                    line.push_back(neighbour(n, moving, others));
+                }
+                EXPECT_LE(worst_average_probes(line, dimension, most_probes), most_probes)
+                    << "dimension " << dimension << ", coordinate " << moving
+                    << " alone moving, the others " << others[0] << ", " << others[1] << ", "
+                    << others[2];
             }
-            EXPECT_LE(worst_average_probes(line, dimension, most_probes), most_probes)
-                << "dimension " << dimension << ", coordinate " << moving << " alone moving";
         }
     }
 }
