@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "console_io/run_error.hpp"
@@ -36,7 +37,17 @@ class ByteBuffer {
         }
         bytes_[length_++] = byte;
     }
-    void append(std::string_view bytes);
+    // Inline, so that the texts of fixed length that the console appends, a
+    // record end or a number's prefix, are copied by a store or two.
+    void append(std::string_view bytes) {
+        if (bytes.size() > capacity_ - length_) {
+            reserve(length_ + bytes.size());
+        }
+        if (!bytes.empty()) {  // before the first byte there is no storage to copy to
+            std::memcpy(bytes_ + length_, bytes.data(), bytes.size());
+            length_ += bytes.size();
+        }
+    }
     void append_repeated(char byte, std::size_t count);
     void clear() { length_ = 0; }
 
