@@ -54,6 +54,10 @@ class ByteBuffer {
     std::size_t length() const { return length_; }
     std::size_t capacity() const { return capacity_; }
     std::string_view view() const { return {bytes_, length_}; }
+    // The bytes from `first` up to `last`, which is at most the length.
+    std::string_view view(std::size_t first, std::size_t last) const {
+        return {bytes_ + first, last - first};
+    }
     char operator[](std::size_t index) const { return bytes_[index]; }
 
   private:
