@@ -113,6 +113,10 @@ DoublePair stored_quotients(const WidePoints& points, std::size_t i,
                             const std::array<double, dimension>& current) {
     std::array<DoublePair, dimension> current_pair;
     std::array<DoublePair, dimension> coordinates;
+    // Unrolled, so that the pairs stay in registers and those of the current
+    // point are made once per iteration, outside the loop over the points:
+    // GCC at -O2 unrolls no loop that the unrolling makes larger.
+#pragma GCC unroll max_dimension
     for (std::size_t k = 0; k < dimension; ++k) {
         current_pair[k] = current[k];
         load_pair(coordinates[k], &points.coordinates[k][i]);
@@ -162,8 +166,8 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
     for (std::size_t i = 0; i < points.count; ++i) {
         const double share =
             stored([&](const auto& operations) { return operations.divide(quotients[i], sum); });
-        // Unrolled, so that each coordinate's running sum stays in a register:
-        // GCC at -O2 unrolls no loop that the unrolling makes larger.
+        // Unrolled, as the loop of stored_quotients, so that each coordinate's
+        // running sum stays in a register.
 #pragma GCC unroll max_dimension
         for (std::size_t k = 0; k < dimension; ++k) {
             next[k] = stored([&](const auto& operations) {
