@@ -158,14 +158,17 @@ IntegerText integer_to_text(std::int32_t value, std::int32_t min_digits) {
     if (value < 0) {
         magnitude = 0u - magnitude;
     }
-    // The digits from the last one backwards, then zeros in front of them
-    // until there are `wanted`: at most 64, which leaves the first character
-    // for the sign, since a magnitude has at most 10 digits.
-    const auto wanted =
-        static_cast<std::size_t>(std::clamp(min_digits, 0, IntegerText::max_digits));
-    for (std::size_t written = 0; magnitude != 0 || written < wanted; ++written) {
+    // The digits from the last one backwards, then zeros in front of them up
+    // to `min_digits` digits, at most 64, which leaves the first character for
+    // the sign, since a magnitude has at most 10 digits.
+    for (; magnitude != 0; magnitude /= 10) {
         text.characters[--first] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
+    }
+    const std::size_t wanted_first =
+        text.characters.size() -
+        static_cast<std::size_t>(std::clamp(min_digits, 0, IntegerText::max_digits));
+    while (first > wanted_first) {
+        text.characters[--first] = '0';
     }
     if (value < 0) {
         text.characters[--first] = '-';
