@@ -141,8 +141,8 @@ RunResult run(const std::vector<std::string>& arguments, std::string_view input,
 }
 
 // What a run writes: its bytes, and the writes they take. The writer delivers
-// each record through its channel, in one write per `transfer_capacity` bytes
-// or part of them, so every record of up to that size is one write.
+// each record in one write per `transfer_capacity` bytes or part of them, so
+// every record of up to that size is one write.
 struct OutputShape {
     std::size_t bytes = 0;
     std::size_t writes = 0;

@@ -12,16 +12,6 @@ ByteBuffer::~ByteBuffer() {
     }
 }
 
-void ByteBuffer::append(std::string_view bytes) {
-    if (bytes.size() > capacity_ - length_) {
-        reserve(length_ + bytes.size());
-    }
-    if (!bytes.empty()) {
-        std::memcpy(bytes_ + length_, bytes.data(), bytes.size());
-        length_ += bytes.size();
-    }
-}
-
 void ByteBuffer::append_repeated(char byte, std::size_t count) {
     if (count > capacity_ - length_) {
         reserve(length_ + count);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "console_io/run_error.hpp"
@@ -36,13 +37,27 @@ class ByteBuffer {
         }
         bytes_[length_++] = byte;
     }
-    void append(std::string_view bytes);
+    // Inline, so that the texts of fixed length that the console appends, a
+    // record end or a number's prefix, are copied by a store or two.
+    void append(std::string_view bytes) {
+        if (bytes.size() > capacity_ - length_) {
+            reserve(length_ + bytes.size());
+        }
+        if (!bytes.empty()) {  // before the first byte there is no storage to copy to
+            std::memcpy(bytes_ + length_, bytes.data(), bytes.size());
+            length_ += bytes.size();
+        }
+    }
     void append_repeated(char byte, std::size_t count);
     void clear() { length_ = 0; }
 
     std::size_t length() const { return length_; }
     std::size_t capacity() const { return capacity_; }
     std::string_view view() const { return {bytes_, length_}; }
+    // The bytes from `first` up to `last`, which is at most the length.
+    std::string_view view(std::size_t first, std::size_t last) const {
+        return {bytes_ + first, last - first};
+    }
     char operator[](std::size_t index) const { return bytes_[index]; }
 
   private:

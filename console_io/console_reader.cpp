@@ -1,5 +1,6 @@
 #include "console_io/console_reader.hpp"
 
+#include <cstddef>
 #include <string_view>
 
 #include "console_io/decimal_conversion.hpp"
@@ -37,21 +38,54 @@ bool is_integer_token(std::string_view token) {
     return true;
 }
 
+bool begins_infinity_or_nan(char c) {
+    return c == 'I' || c == 'i' || c == 'N' || c == 'n';
+}
+
+bool is_digit_sign_point_or_exponent_letter(char c) {
+    switch (c) {
+        case '+':
+        case '-':
+        case '.':
+        case 'E':
+        case 'e':
+        case 'D':
+        case 'd':
+            return true;
+        default:
+            return is_digit(c);
+    }
+}
+
 // One optional sign, then either an infinity or NaN (told by its first letter
 // alone; the conversion reads no further), or any mix of digits, signs, points
 // and exponent letters. Which value a mix such as [1.2.3] has is for the
 // conversion to decide.
 bool is_real_token(std::string_view token) {
     const std::string_view rest = without_leading_sign(token);
-    if (!rest.empty() && std::string_view("IiNn").find(rest.front()) != std::string_view::npos) {
+    if (!rest.empty() && begins_infinity_or_nan(rest.front())) {
         return true;
     }
     for (const char c : rest) {
-        if (!is_digit(c) && std::string_view("+-.EeDd").find(c) == std::string_view::npos) {
+        if (!is_digit_sign_point_or_exponent_letter(c)) {
             return false;
         }
     }
     return true;
+}
+
+// The characters that end a token after its first: an asterisk, a blank or
+// TAB, a comma or a slash.
+bool ends_token(char c) {
+    return c == '*' || is_blank(c) || c == ',' || c == '/';
+}
+
+// The first line feed or carriage return from `first` on, or `last`.
+const char* next_line_end_or_carriage_return(const char* first, const char* last) {
+    while (first != last && *first != '\n' && *first != '\r') {
+        ++first;
+    }
+    return first;
 }
 
 // The characters before an asterisk, read as a count without testing that they
@@ -78,32 +112,40 @@ void ConsoleReader::begin_statement() {
 }
 
 // Takes the bytes up to the next line feed into `line`, dropping every carriage
-// return, so that CR LF and LF alone both end a line. Bytes after the line feed
-// stay in the chunk for later lines. A read that delivers nothing is the end of
-// input, and a last line without its line feed goes with it.
+// return, so that CR LF and LF alone both end a line. The chunk's bytes go into
+// the line a run at a time: those up to the next line feed or carriage
+// return, or to the end of the chunk, which the next read then refills. Bytes
+// after the line feed stay in the chunk for later lines. A read that delivers
+// nothing is the end of input, and a last line without its line feed goes
+// with it.
 void ConsoleReader::next_line() {
     line.clear();
     line_pos = 0;
     for (;;) {
-        const char byte = next_input_byte();
-        if (byte == '\n') {
-            return;
+        if (chunk_pos == chunk_count) {
+            refill_chunk();
         }
-        if (byte != '\r') {
-            line.append(byte);
+        const char* const first = chunk.data() + chunk_pos;
+        const char* const last = chunk.data() + chunk_count;
+        const char* const stop = next_line_end_or_carriage_return(first, last);
+        line.append(std::string_view(first, static_cast<std::size_t>(stop - first)));
+        if (stop == last) {
+            chunk_pos = chunk_count;
+            continue;
+        }
+        chunk_pos = static_cast<std::size_t>(stop + 1 - chunk.data());
+        if (*stop == '\n') {
+            return;
         }
     }
 }
 
-char ConsoleReader::next_input_byte() {
-    if (chunk_pos == chunk_count) {
-        chunk_pos = 0;
-        chunk_count = source_(chunk.data(), chunk.size());
-        if (chunk_count == 0) {
-            raise_run_error({read_past_end_of_file, StatementKind::input});
-        }
+void ConsoleReader::refill_chunk() {
+    chunk_pos = 0;
+    chunk_count = source_(chunk.data(), chunk.size());
+    if (chunk_count == 0) {
+        raise_run_error({read_past_end_of_file, StatementKind::input});
     }
-    return chunk[chunk_pos++];
 }
 
 // Consumes blanks and TABs on the current line and then the character after
@@ -148,7 +190,7 @@ void ConsoleReader::scan_value() {
             return;  // a null value, its comma consumed
         }
 
-        switch (collect_token(c)) {
+        switch (collect_token()) {
             case TokenEnd::repeat_mark:
                 // The value is whatever the scan finds after the asterisk.
                 repeat_left = repeat_count(token.view());
@@ -174,33 +216,31 @@ char ConsoleReader::first_character_of_value() {
     }
 }
 
-// Collects `first` and the characters after it into `token` up to the
-// character that ends it. An asterisk after the first character makes the
-// characters so far a repeat count; an asterisk in first place is an ordinary
-// character.
-ConsoleReader::TokenEnd ConsoleReader::collect_token(char first) {
-    token.append(first);
-    for (;;) {
-        if (at_line_end()) {
-            ended_at_line_end = true;
-            return TokenEnd::separator;
-        }
-        const char c = take_character();
-        if (c == '*') {
-            return TokenEnd::repeat_mark;
-        }
-        if (is_blank(c)) {
-            return TokenEnd::blank;
-        }
-        if (c == ',') {
-            return TokenEnd::separator;
-        }
-        if (c == '/') {
-            step_back();  // left for the next scan to find
-            return TokenEnd::separator;
-        }
-        token.append(c);
+// Collects the character just taken, which begins the token, and the
+// characters after it into `token`, up to the character that ends it, in one
+// piece. An asterisk after the first character makes the characters so far a
+// repeat count; an asterisk in first place is an ordinary character.
+ConsoleReader::TokenEnd ConsoleReader::collect_token() {
+    const std::size_t first = line_pos - 1;
+    while (!at_line_end() && !ends_token(line[line_pos])) {
+        ++line_pos;
     }
+    token.append(line.view(first, line_pos));
+    if (at_line_end()) {
+        ended_at_line_end = true;
+        return TokenEnd::separator;
+    }
+    const char c = take_character();
+    if (c == '*') {
+        return TokenEnd::repeat_mark;
+    }
+    if (is_blank(c)) {
+        return TokenEnd::blank;
+    }
+    if (c == '/') {
+        step_back();  // left for the next scan to find
+    }
+    return TokenEnd::separator;  // a comma, consumed, or a slash
 }
 
 // After a token ended by a blank: a comma after further blanks on the same

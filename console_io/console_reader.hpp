@@ -40,7 +40,7 @@ class ConsoleReader {
 
     // Assembling lines from the chunk.
     void next_line();
-    char next_input_byte();
+    void refill_chunk();
 
     // Moving through the current line.
     bool at_line_end() const { return line_pos == line.length(); }
@@ -51,7 +51,7 @@ class ConsoleReader {
     // Finding the next value: a token, or a null when `token` is empty.
     void scan_value();
     char first_character_of_value();
-    TokenEnd collect_token(char first);
+    TokenEnd collect_token();
     void take_comma_after_blanks();
 
     // The value for the next item; false for a null value.

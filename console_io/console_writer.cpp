@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "console_io/decimal_conversion.hpp"
 #include "console_io/run_error.hpp"
@@ -38,7 +37,10 @@ void append_exponent_form(ByteBuffer& record, const RealDigits& digits) {
 
 void append_integer_field(ByteBuffer& record, std::int32_t value) {
     // The minus sign of integer_to_text takes the second prefix position.
-    record.append(value < 0 ? std::string_view(" ") : std::string_view("  "));
+    record.append(' ');
+    if (value >= 0) {
+        record.append(' ');
+    }
     record.append(integer_to_text(value, 1).view());
 }
 
@@ -125,31 +127,27 @@ void ConsoleWriter::write_fixed(const FixedFieldFormat& format, std::span<const 
     end_record();
 }
 
+// The record goes to standard output in pieces of `transfer_capacity` bytes
+// and the rest, as through a buffer of that size that is empty when the record
+// begins and is written whenever it is full and bytes remain, and once more at
+// the end; since every record is delivered whole, the pieces are written
+// straight from the record, without copying them into such a buffer.
 void ConsoleWriter::end_record() {
     record_.append("\r\n");
     std::string_view remaining = record_.view();
     while (!remaining.empty()) {
-        if (pending_ == channel_.size()) {
-            write_pending();  // full, and bytes of the record remain
-        }
-        const std::size_t taken = std::min(remaining.size(), channel_.size() - pending_);
-        std::memcpy(channel_.data() + pending_, remaining.data(), taken);
-        pending_ += taken;
-        remaining.remove_prefix(taken);
+        const std::string_view piece(remaining.data(),
+                                     std::min(remaining.size(), transfer_capacity));
+        write_piece(piece);
+        remaining.remove_prefix(piece.size());
     }
-    write_pending();
     record_.clear();
 }
 
-void ConsoleWriter::write_pending() {
-    if (pending_ == 0) {
-        return;
-    }
-    const std::int32_t code = sink_({channel_.data(), pending_});
-    // Written or failed, the bytes are done with: a failed record is not
-    // written again.
-    pending_ = 0;
+void ConsoleWriter::write_piece(std::string_view bytes) {
+    const std::int32_t code = sink_(bytes);
     if (code != 0) {
+        // A failed record is not written again.
         record_.clear();
         raise_run_error({code, StatementKind::output});
     }

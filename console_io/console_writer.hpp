@@ -3,7 +3,6 @@
 // whole, before the statement returns.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -46,17 +45,15 @@ class ConsoleWriter {
     }
 
   private:
-    // Appends carriage return and line feed and delivers the whole record
-    // through the channel, then empties it.
+    // Appends carriage return and line feed and delivers the whole record,
+    // then empties it.
     void end_record();
-    // Writes the channel's pending bytes and empties the channel; a failure
-    // ends the program with the sink's error code, nothing written again.
-    void write_pending();
+    // Writes `bytes`, at most `transfer_capacity` of them; a failure ends the
+    // program with the sink's error code, nothing written again.
+    void write_piece(std::string_view bytes);
 
     OutputSink sink_;
     ByteBuffer record_{StatementKind::output};
-    std::array<char, transfer_capacity> channel_{};
-    std::size_t pending_ = 0;
 };
 
 // The free-form fields, appended to `record`: an integer with its prefix of

@@ -151,26 +151,29 @@ RealDigits real_to_digits(float value, std::int32_t count, DigitMode mode) {
 }
 
 IntegerText integer_to_text(std::int32_t value, std::int32_t min_digits) {
-    IntegerText text{};
+    IntegerText text;
+    std::size_t first = text.characters.size();
     // The magnitude in unsigned arithmetic, so that -2147483648 has one.
     std::uint32_t magnitude = static_cast<std::uint32_t>(value);
     if (value < 0) {
-        text.characters[text.length++] = '-';
         magnitude = 0u - magnitude;
     }
-    std::array<char, 10> reversed{};
-    std::size_t digit_count = 0;
+    // The digits from the last one backwards, then zeros in front of them up
+    // to `min_digits` digits, at most 64, which leaves the first character for
+    // the sign, since a magnitude has at most 10 digits.
     for (; magnitude != 0; magnitude /= 10) {
-        reversed[digit_count++] = static_cast<char>('0' + magnitude % 10);
+        text.characters[--first] = static_cast<char>('0' + magnitude % 10);
     }
-    const auto wanted =
+    const std::size_t wanted_first =
+        text.characters.size() -
         static_cast<std::size_t>(std::clamp(min_digits, 0, IntegerText::max_digits));
-    for (std::size_t padding = digit_count; padding < wanted; ++padding) {
-        text.characters[text.length++] = '0';
+    while (first > wanted_first) {
+        text.characters[--first] = '0';
     }
-    while (digit_count > 0) {
-        text.characters[text.length++] = reversed[--digit_count];
+    if (value < 0) {
+        text.characters[--first] = '-';
     }
+    text.first = first;
     return text;
 }
 

@@ -50,13 +50,15 @@ constexpr std::int32_t floor_log10_of_power_of_two(std::int32_t binary_exponent)
 RealDigits real_to_digits(float value, std::int32_t count, DigitMode mode);
 
 // Decimal text of an integer: an optional '-' and at least `min_digits`
-// digits (leading zeros added), at most `IntegerText::max_digits`.
+// digits (leading zeros added), at most `IntegerText::max_digits`. The text is
+// written from its last digit backwards and ends with `characters`, which
+// hold nothing before `first`.
 struct IntegerText {
     static constexpr std::int32_t max_digits = 64;
     std::array<char, 1 + max_digits> characters;
-    std::size_t length;
+    std::size_t first;
 
-    std::string_view view() const { return {characters.data(), length}; }
+    std::string_view view() const { return {characters.data() + first, characters.size() - first}; }
 };
 IntegerText integer_to_text(std::int32_t value, std::int32_t min_digits);
 

@@ -11,19 +11,22 @@
 namespace console_io::os {
 namespace {
 
-// Whether SIGPIPE and SIGXFSZ are ignored yet. The programs run one thread,
-// so a plain flag is enough.
-constinit bool write_signals_ignored = false;
+// Whether SIGPIPE and SIGXFSZ are still to be ignored. The programs run one
+// thread, so a plain flag is enough. It starts true, so that it lies with the
+// initialised data, on a page that the console's buffers have written before
+// the first write: a flag that starts false lies in zero-filled storage,
+// where reading it and then writing it would cost a page fault each.
+constinit bool write_signals_pending = true;
 
 // A write to a pipe whose reader has gone must fail with EPIPE, and a write
 // past the file-size limit with EFBIG, like any other write, so that it is
 // reported; by default the process would be killed by SIGPIPE or SIGXFSZ
 // before it could say anything. Done before the first write.
 void ignore_write_signals() {
-    if (!write_signals_ignored) {
+    if (write_signals_pending) {
         std::signal(SIGPIPE, SIG_IGN);
         std::signal(SIGXFSZ, SIG_IGN);
-        write_signals_ignored = true;
+        write_signals_pending = false;
     }
 }
 

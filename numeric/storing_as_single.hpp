@@ -65,8 +65,12 @@ inline bool plainly_storable(double value) {
 // Every rounding of a double has its own test before it, and a pair is rounded
 // as a pair: GCC 12 merges unguarded roundings of neighbouring doubles into
 // vector instructions and then drops the rounding.
+//
+// Always inlined, with the next one: the test and the rounding are a few
+// instructions, and GCC at -O2 leaves a stored sum's expression out of line,
+// its operands spilled around a call on the chain of dependent additions.
 template <typename DefinedValue>
-double stored(double value, const DefinedValue& defined_value) {
+[[gnu::always_inline]] inline double stored(double value, const DefinedValue& defined_value) {
     if (plainly_storable(value)) [[likely]] {
         return static_cast<float>(value);
     }
@@ -76,7 +80,7 @@ double stored(double value, const DefinedValue& defined_value) {
 // The same for `expression`, a callable that takes the operations to evaluate
 // it with.
 template <typename Expression>
-double stored(const Expression& expression) {
+[[gnu::always_inline]] inline double stored(const Expression& expression) {
     return stored(expression(HardwareOperations{}),
                   [&] { return expression(nan_propagating::DefinedNanOperations{}); });
 }

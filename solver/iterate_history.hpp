@@ -29,26 +29,37 @@ inline std::uint64_t iterate_hash(const Point& point, std::size_t dimension) {
     for (std::size_t k = 0; k < dimension; ++k) {
         hash = (hash ^ std::bit_cast<std::uint32_t>(point[k])) * multiplier;
     }
-    return hash;
+    // Every coordinate but the last is multiplied more than once: with y = 0,
+    // a planar hash is x times the multiplier squared, which spreads
+    // neighbouring keys far less evenly, and other fixed later coordinates
+    // do not make up for it. The high half folded into the low and one more
+    // product spread such points as evenly as single keys.
+    return (hash ^ (hash >> 32)) * multiplier;
 }
 
-// The points are kept in order, and an open-addressing index with linear
-// probing maps their bits to their positions. The index uses a part of its
-// storage that doubles whenever it is more than half full, so that a short
-// solve clears only a few slots and every probe ends at an empty slot.
+// The points are kept in order. Up to `compared_one_by_one` of them, a
+// look-up compares the point with each; from there on an open-addressing
+// index with linear probing maps their bits to their positions. The index uses
+// a part of its storage that doubles whenever it is more than half full, so
+// that every probe ends at an empty slot.
 class IterateHistory {
   public:
     // One point per iteration, for the longest solve.
     static constexpr std::size_t capacity = IterateHistoryStorage::capacity;
-    // A solve begins with 16 slots, so that a short one clears only 64 bytes.
-    static constexpr int initial_slot_bits = 4;
+    // A solve that ends within 64 iterations compares at most 64 points per
+    // look-up, a few hundred instructions, and never clears the index nor
+    // touches its storage, a page that the solve would otherwise fault in for
+    // a few slots.
+    static constexpr std::size_t compared_one_by_one = 64;
+    // The index, once made, begins with 256 slots, at most half of them taken
+    // by the points it is made with.
+    static constexpr int initial_slot_bits = 8;
+    static_assert((std::size_t{1} << initial_slot_bits) >= 2 * (compared_one_by_one + 1));
 
     // An empty history in `storage`, whatever it held before, which it uses
     // alone while it lives.
     IterateHistory(IterateHistoryStorage& storage, std::size_t dimension)
-        : dimension_(dimension), storage_(storage) {
-        clear_index();
-    }
+        : dimension_(dimension), storage_(storage) {}
 
     // Records a point that is not yet recorded: the solve ends at the first
     // repeat, so the recorded points are all different. At most `capacity`
@@ -56,7 +67,12 @@ class IterateHistory {
     void record(const Point& point) {
         storage_.points[count_] = point;
         ++count_;
-        if (2 * count_ > slot_count()) {
+        if (count_ <= compared_one_by_one) {
+            return;
+        }
+        if (count_ == compared_one_by_one + 1) {
+            make_the_index();
+        } else if (2 * count_ > slot_count()) {
             double_the_index();
         } else {
             index(count_ - 1);
@@ -66,6 +82,14 @@ class IterateHistory {
     // The position of the recorded point whose coordinates have the bits of
     // `point`, if there is one.
     std::optional<std::size_t> find(const Point& point) const {
+        if (count_ <= compared_one_by_one) {
+            for (std::size_t position = 0; position < count_; ++position) {
+                if (same_bits(storage_.points[position], point)) {
+                    return position;
+                }
+            }
+            return std::nullopt;
+        }
         for (std::size_t slot = first_slot(point); storage_.slots[slot] != empty_slot;
              slot = next_slot(slot)) {
             const std::size_t position = storage_.slots[slot];
@@ -116,12 +140,17 @@ class IterateHistory {
         storage_.slots[slot] = static_cast<std::uint32_t>(position);
     }
 
-    void double_the_index() {
-        ++slot_bits_;
+    // Clears the slots in use and indexes every point recorded.
+    void make_the_index() {
         clear_index();
         for (std::size_t position = 0; position < count_; ++position) {
             index(position);
         }
+    }
+
+    void double_the_index() {
+        ++slot_bits_;
+        make_the_index();
     }
 
     std::size_t dimension_;

@@ -113,6 +113,10 @@ DoublePair stored_quotients(const WidePoints& points, std::size_t i,
                             const std::array<double, dimension>& current) {
     std::array<DoublePair, dimension> current_pair;
     std::array<DoublePair, dimension> coordinates;
+    // Unrolled, so that the pairs stay in registers and those of the current
+    // point are made once per iteration, outside the loop over the points:
+    // GCC at -O2 unrolls no loop that the unrolling makes larger.
+#pragma GCC unroll max_dimension
     for (std::size_t k = 0; k < dimension; ++k) {
         current_pair[k] = current[k];
         load_pair(coordinates[k], &points.coordinates[k][i]);
@@ -151,11 +155,10 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
         sum = stored([&](const auto& operations) { return operations.add(quotient, sum); });
     };
     for (std::size_t i = 0; i < points.count; i += 2) {
-        const DoublePair pair = stored_quotients(points, i, current);
-        store_pair(pair, &quotients[i]);
-        add_to_sum(pair[0]);
+        store_pair(stored_quotients(points, i, current), &quotients[i]);
+        add_to_sum(quotients[i]);
         if (i + 1 < points.count) {
-            add_to_sum(pair[1]);
+            add_to_sum(quotients[i + 1]);
         }
     }
 
@@ -163,6 +166,9 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
     for (std::size_t i = 0; i < points.count; ++i) {
         const double share =
             stored([&](const auto& operations) { return operations.divide(quotients[i], sum); });
+        // Unrolled, as the loop of stored_quotients, so that each coordinate's
+        // running sum stays in a register.
+#pragma GCC unroll max_dimension
         for (std::size_t k = 0; k < dimension; ++k) {
             next[k] = stored([&](const auto& operations) {
                 return operations.add(operations.multiply(share, points.coordinates[k][i]),

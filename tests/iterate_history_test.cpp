@@ -21,17 +21,17 @@ float single(std::uint32_t bits) {
 
 // Points as the iterates of a cycle are: neighbouring singles, whose bits
 // differ only at the bottom. Point n has the n-th single above 2.0 on the
-// coordinate `moving`, and 1.5 and 3.0 on the others.
-Point neighbour(std::size_t n, std::size_t moving) {
-    Point point{1.5f, 3.0f, 3.0f};
+// coordinate `moving`, and `others` elsewhere.
+Point neighbour(std::size_t n, std::size_t moving, const Point& others = {1.5f, 3.0f, 3.0f}) {
+    Point point = others;
     point[moving] = single(0x4000'0000u + static_cast<std::uint32_t>(n));
     return point;
 }
 
-// The first `count` of the points `neighbour(n, moving)` whose hash has its top
-// four bits set, so that in the index of 16 slots with which a history begins
-// they all start at the last slot, and after every doubling in the top
-// sixteenth of the index.
+// The first `count` of the points `neighbour(n, moving)` whose hash has the
+// top bits set that pick the last of the slots with which an index begins, so
+// that there they all start at the last slot, and after every doubling in the
+// last part of the index of that size.
 std::vector<Point> colliding_points(std::size_t count, std::size_t dimension, std::size_t moving) {
     constexpr int top_bits = IterateHistory::initial_slot_bits;
     constexpr std::uint64_t last_slot = (std::uint64_t{1} << top_bits) - 1;
@@ -47,10 +47,10 @@ std::vector<Point> colliding_points(std::size_t count, std::size_t dimension, st
 
 // The most probes per look-up, on average over the points held, that an
 // index of linear probing needs for `points` at any of the sizes the
-// history's index passes through: 16 slots, then each doubling, holding the
-// first points up to half as many as it has slots. A point's first slot is the
-// top bits of its hash; its look-up probes from there to the slot it took.
-// Counting stops at a size once the average is past `most`.
+// history's index passes through: the slots it begins with, then each
+// doubling, holding the first points up to half as many as it has slots. A point's first slot is
+// the top bits of its hash; its look-up probes from there to the slot it took. Counting stops at a
+// size once the average is past `most`.
 double worst_average_probes(const std::vector<Point>& points, std::size_t dimension, double most) {
     double worst = 0.0;
     for (int slot_bits = IterateHistory::initial_slot_bits;
@@ -95,20 +95,26 @@ std::vector<Point> iterates_of_a_solve_to_the_cap() {
 TEST(IterateHash, SpreadsTheIteratesOfALongSolveAndOfEachCoordinateOverTheSlots) {
     // A hash that ignores a coordinate puts every point that differs in it
     // alone into one slot: tens of thousands of probes per look-up on these
-    // points, and a solve to the cap takes seconds instead of hundredths. The
-    // hash takes 28 at most, on the solve's iterates in the largest index (at
-    // y = 0 the products of neighbouring x cluster), and 1 to 14 on the lines.
-    constexpr double most_probes = 64.0;
+    // points, and a solve to the cap takes seconds instead of hundredths. One
+    // that multiplies the coordinates in without mixing the result once more
+    // takes 28 on the solve's iterates (y = 0) and up to 34 on the lines
+    // whose other coordinates are 0. The hash takes 1.6 at most on the solve
+    // and 1.9 on the lines.
+    constexpr double most_probes = 3.0;
     EXPECT_LE(worst_average_probes(iterates_of_a_solve_to_the_cap(), 2, most_probes), most_probes);
     constexpr std::size_t line_length = IterateHistory::capacity;
-    for (const std::size_t dimension : {2u, 3u}) {
-        for (std::size_t moving = 0; moving < dimension; ++moving) {
-            std::vector<Point> line;
-            for (std::size_t n = 0; n < line_length; ++n) {
-                line.push_back(neighbour(n, moving));
+    for (const Point& others : {Point{1.5f, 3.0f, 3.0f}, Point{}}) {
+        for (const std::size_t dimension : {2u, 3u}) {
+            for (std::size_t moving = 0; moving < dimension; ++moving) {
+                std::vector<Point> line;
+                for (std::size_t n = 0; n < line_length; ++n) {
+                    line.push_back(neighbour(n, moving, others));
+                }
+                EXPECT_LE(worst_average_probes(line, dimension, most_probes), most_probes)
+                    << "dimension " << dimension << ", coordinate " << moving
+                    << " alone moving, the others " << others[0] << ", " << others[1] << ", "
+                    << others[2];
             }
-            EXPECT_LE(worst_average_probes(line, dimension, most_probes), most_probes)
-                << "dimension " << dimension << ", coordinate " << moving << " alone moving";
         }
     }
 }
@@ -166,8 +172,8 @@ TEST_F(IterateHistoryTest, PointsOfOneSlotAreProbedPastEachOtherAndAroundTheEnd)
     // Every point starts in the last slot: each one recorded goes to the next
     // empty slot from the start of the index on, and a look-up must probe past
     // all the others to find it or to find it absent. 1000 such points keep
-    // the probes wrapping around the end of the index through all seven doublings, up to 2048
-    // slots.
+    // the probes wrapping around the end of the index from the index's first
+    // size, 256 slots, through three doublings, up to 2048 slots.
     for (const std::size_t dimension : {2u, 3u}) {
         SCOPED_TRACE(dimension);
         const std::vector<Point> points = colliding_points(1001, dimension, dimension - 1);
@@ -198,9 +204,31 @@ TEST_F(IterateHistoryTest, APlanarIterateIsFoundWhateverItsUnusedZ) {
     EXPECT_EQ(history.find({1.5f, -3.0f, 7.0f}), std::nullopt);
 }
 
+TEST_F(IterateHistoryTest, AShortHistoryLeavesTheIndexAsItWas) {
+    // The points of a short solve are compared one by one: the index's
+    // storage, a page of its own, is neither cleared nor read. The point after
+    // them makes the index, and every point is found by it.
+    constexpr std::uint32_t untouched = 0x5EED'5EEDu;
+    std::fill(storage->slots.begin(), storage->slots.end(), untouched);
+    IterateHistory history(*storage, 3);
+    std::vector<Point> points;
+    for (std::size_t n = 0; n <= IterateHistory::compared_one_by_one; ++n) {
+        points.push_back(neighbour(n, n % 3));
+    }
+    record_all(history, std::vector<Point>(points.begin(), points.end() - 1));
+    EXPECT_TRUE(std::all_of(storage->slots.begin(), storage->slots.end(),
+                            [](std::uint32_t slot) { return slot == untouched; }));
+    ASSERT_EQ(history.find(points.back()), std::nullopt);
+    history.record(points.back());
+    EXPECT_FALSE(std::all_of(storage->slots.begin(), storage->slots.end(),
+                             [](std::uint32_t slot) { return slot == untouched; }));
+    expect_all_found(history, points, points.size());
+}
+
 TEST_F(IterateHistoryTest, AHistoryInUsedStorageStartsEmpty) {
     // The solver reuses one storage for every solve: nothing of an earlier
-    // solve may be found in the next one, whether its index had grown or not.
+    // solve may be found in the next one, whether its index had grown or not,
+    // nor by the index that the next one makes.
     for (const std::size_t earlier_count : {std::size_t{1}, std::size_t{7}, std::size_t{5000}}) {
         SCOPED_TRACE(earlier_count);
         std::vector<Point> earlier;
@@ -216,8 +244,15 @@ TEST_F(IterateHistoryTest, AHistoryInUsedStorageStartsEmpty) {
         for (const Point& point : earlier) {
             ASSERT_EQ(history.find(point), std::nullopt);
         }
-        record_all(history, {neighbour(earlier_count, 1), neighbour(earlier_count + 1, 1)});
-        EXPECT_EQ(history.since(0).size(), 2u);
+        std::vector<Point> later;
+        for (std::size_t n = 0; n < 2 * IterateHistory::compared_one_by_one; ++n) {
+            later.push_back(neighbour(earlier_count + n, 1));
+        }
+        record_all(history, later);
+        EXPECT_EQ(history.since(0).size(), later.size());
+        for (const Point& point : earlier) {
+            ASSERT_EQ(history.find(point), std::nullopt);
+        }
     }
 }
 
