@@ -239,6 +239,19 @@ TEST_F(IterateHistoryTest, AHistoryInUsedStorageStartsEmpty) {
                 history.record(earlier.back());
             }
         }
+        {
+            // The index is made when the point after those compared one by
+            // one is recorded: at once, before later points take the earlier
+            // ones' places, it holds none of them, not even the one in the
+            // place that the next point will take.
+            IterateHistory indexed(*storage, 2);
+            for (std::size_t n = 0; n <= IterateHistory::compared_one_by_one; ++n) {
+                indexed.record(neighbour(earlier_count + n, 1));
+            }
+            for (const Point& point : earlier) {
+                ASSERT_EQ(indexed.find(point), std::nullopt);
+            }
+        }
         IterateHistory history(*storage, 2);
         EXPECT_EQ(history.since(0).size(), 0u);
         for (const Point& point : earlier) {
