@@ -23,7 +23,7 @@ namespace {
 // Room for the call stack of a read that waits: the asyncify pass keeps the
 // live locals of every function between the program's entry and the read
 // here. The dialogue's call chain is a handful of functions deep: a read of
-// either program saves 136 bytes, or 200 once its input statement has gone on
+// either program saves 132 bytes, or 188 once its input statement has gone on
 // past the end of a line, past an empty line before its value or to a further
 // line for the rest of its values (measured at the unwind of every read of
 // sessions fed to the programs a byte at a time). The room holds more than 80
