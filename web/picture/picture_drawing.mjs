@@ -45,7 +45,8 @@
 //      {value, label, at}), axisNames: [{text, x, y, anchor}],
 //      discs: [{point, x, y, radius, weightless}], path: {parts, count},
 //      markerSize, marks: [{kind, at, point, title}],
-//      pointers: [{name, target, tail, tip}], label: null or {lines, left, top}};
+//      pointers: [{name, target, tail, tip, box}],
+//      label: null or {lines, left, top, width, height, leader: null or {from, to}}};
 //    notes: null, or {left, top, indent, lines: [{text, note, arrow}]}: each
 //      note's lines, its text `indent` from the left, `arrow` the direction
 //      of its pointer on its first line, else null;
@@ -279,10 +280,12 @@ function markSizes(plotRoom, { fontSize }) {
     };
 }
 
-// What the view shows of the start point, the ending's points and the path:
-// the path is seen where it reaches into the view and spans at least a
-// marker's width, else it would lie under the marks at its ends.
-function seenInView(view, groups, iteratesBox, iterateCount, markerSize, reported) {
+// What the view shows of the start point, the ending's points and the path.
+// The path is seen where it reaches into the view and spans at least a
+// marker's width, else it lies under the marks at its ends: then `shortPath`
+// gives its span and how many finite iterates it has, if two or more
+// (counted only then, as a long path has many).
+function seenInView(view, groups, iteratesBox, markerSize, reported) {
     const visible = visibleBox(view);
     const reachesIn =
         iteratesBox !== null &&
@@ -290,16 +293,27 @@ function seenInView(view, groups, iteratesBox, iterateCount, markerSize, reporte
         iteratesBox.right >= visible.left &&
         iteratesBox.bottom <= visible.top &&
         iteratesBox.top >= visible.bottom;
-    const span =
-        iteratesBox === null ? 0 : Math.max(iteratesBox.right - iteratesBox.left, iteratesBox.top - iteratesBox.bottom);
-    const pathInView = iterateCount > 1 && reachesIn;
+    const span = reachesIn ? Math.max(iteratesBox.right - iteratesBox.left, iteratesBox.top - iteratesBox.bottom) : 0;
+    const long = reachesIn && span * view.scale >= 2 * markerSize;
+    const finiteIterates = reachesIn && !long ? finiteCount(groups.path) : 0;
     return {
         start: groups.start.filter((point) => isVisible(view, point)),
         ending: groups.ending.filter((point) => isVisible(view, point)),
         reported: reported !== null && isFinitePoint(reported) && isVisible(view, reported),
-        path: pathInView && span * view.scale >= 2 * markerSize,
-        pathTooShort: pathInView && span * view.scale < 2 * markerSize ? span : null,
+        path: long && groups.path.x.length > 1,
+        shortPath: finiteIterates > 1 ? { span, finiteIterates } : null,
     };
+}
+
+// How many points of a path are finite.
+function finiteCount(path) {
+    let count = 0;
+    for (let i = 0; i < path.x.length; ++i) {
+        if (Number.isFinite(path.x[i]) && Number.isFinite(path.y[i])) {
+            count += 1;
+        }
+    }
+    return count;
 }
 
 // The plot with its marks in `room`, below it the notes and the legend. The
@@ -328,11 +342,10 @@ function problemContents(problem, room, metrics, demandPoints, start) {
             const sizes = markSizes(plotRoom, metrics);
             const padding = sizes.largestRadius + metrics.fontSize;
             const layout = plotLayout(plotRoom, box, padding, tickLabelWidth, metrics.lineHeight);
-            const iterateCount = groups.path.x.length;
-            const seen = seenInView(layout.view, groups, iteratesBox, iterateCount, sizes.markerSize, reported);
+            const seen = seenInView(layout.view, groups, iteratesBox, sizes.markerSize, reported);
             const farPlaces = farPointers(layout.view, groups, ending);
             const labelled = solution !== null && seen.reported && !labelAsNote;
-            const notes = noteTexts(farPlaces, seen.pathTooShort, iterateCount, labelled ? null : solution);
+            const notes = noteTexts(farPlaces, seen.shortPath, labelled ? null : solution);
             const noteLines = notes.all.flatMap((note, index) =>
                 wrappedLines(note, room.width - noteIndent * metrics.fontSize, (text) =>
                     metrics.measure(text, "far-note"),
@@ -375,15 +388,18 @@ function problemContents(problem, room, metrics, demandPoints, start) {
 // path is too short to see, and the solution as printed where no label
 // beside its mark gives it; `all` of them in that order, the far places'
 // first, so that a note's index is its pointer's.
-function noteTexts(farPlaces, pathSpan, iterateCount, printed) {
+function noteTexts(farPlaces, shortPath, printed) {
     const far = farPlaces.map(farNote);
-    const path =
-        pathSpan === null
-            ? null
-            : pathSpan === 0
-              ? `The ${iterateCount} iterates are one point.`
-              : `The ${iterateCount} iterates span ${roundedText(pathSpan, Math.floor(Math.log10(pathSpan)) - 1)}: ` +
-                "too little to see at this scale.";
+    let path = null;
+    if (shortPath !== null) {
+        const { span, finiteIterates } = shortPath;
+        // The span to two significant digits.
+        path =
+            span === 0
+                ? `The ${finiteIterates} iterates are one point.`
+                : `The ${finiteIterates} iterates span ${roundedText(span, Math.floor(Math.log10(span)) - 1)}: ` +
+                  "too little to see at this scale.";
+    }
     const solution = printed === null ? null : `The program printed ${printed}.`;
     return { far, path, all: [...far, path, solution].filter((note) => note !== null) };
 }
@@ -468,20 +484,37 @@ function solutionLabel(solution, at, frame, contents, others, { fontSize, lineHe
     const width = (text) => measure(text, "solution-label");
     const lines = wrappedLines(solution, room.width, width);
     const markerSize = contents.markerSize;
+    const gap = markerSize + fontSize / 3;
+    // The mark with its stroke, and a little air.
+    const keepClear = squareAround(at, markerSize + fontSize / 6);
     const place = labelPlace({
         at,
         width: Math.max(...lines.map(width)),
         height: lines.length * lineHeight,
-        gap: markerSize + fontSize / 3,
+        gap,
         lineHeight,
         room,
-        // The mark with its stroke, and a little air.
-        keepClear: squareAround(at, markerSize + fontSize / 6),
+        keepClear,
         discs: contents.discs,
         pathParts: contents.path.parts,
         marks: others,
     });
-    return place === null ? null : { lines, ...place };
+    if (place === null) {
+        return null;
+    }
+    // A label more than half a line farther out than the nearest places is
+    // joined to its mark by a line, from the mark's edge to the label's
+    // nearest point.
+    const nearest = {
+        x: Math.min(Math.max(at.x, place.left), place.left + place.width),
+        y: Math.min(Math.max(at.y, place.top), place.top + place.height),
+    };
+    const away = Math.max(Math.abs(nearest.x - at.x), Math.abs(nearest.y - at.y));
+    const leader =
+        away > gap + lineHeight / 2
+            ? { from: edgePointToward(keepClear, at, nearest.x - at.x, nearest.y - at.y), to: nearest }
+            : null;
+    return { lines, ...place, leader };
 }
 
 // The axes' names at their ends, inside the frame, each with the box it

@@ -533,11 +533,11 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
 // least cost inside `room`. The candidates lie around the mark, `gap` pixels
 // from the point `at`: on its upper right (the usual place), right and left
 // at its height, above and below it on the right, in the middle and on the
-// left, and those above and below again one and two lines farther out, for
-// where the nearest are crowded. Each is moved inside the room, and one that
-// then overlaps `keepClear` (the mark) is not taken.
-const labelRings = 3;
-
+// left; then above and below it on the right, in the middle and on the left
+// again, a line farther out each time up to the room's edges, for where the
+// nearest are crowded. Each is moved inside the room, and one that then
+// overlaps `keepClear` (the mark) is not taken.
+//
 // What a candidate costs: each disc it covers 1, each of the `marks` it
 // overlaps (the start point, an arrow, an axis's name) `coveredMarkCost`,
 // each line's height of the path through it `pathCost`, and each line's
@@ -547,8 +547,9 @@ const coveredMarkCost = 5;
 const pathCost = 2;
 const distanceCost = 0.5;
 
-// The candidates' rectangles, in order, before they are moved inside a room.
-function labelCandidates(at, width, height, gap, lineHeight) {
+// The candidates' rectangles, in order, before they are moved inside the
+// room.
+function labelCandidates(at, width, height, gap, lineHeight, room) {
     const right = at.x + gap;
     const left = at.x - gap - width;
     const centred = at.x - width / 2;
@@ -565,8 +566,20 @@ function labelCandidates(at, width, height, gap, lineHeight) {
         [centred, below(0)],
         [left, below(0)],
     ];
-    for (let ring = 1; ring < labelRings; ++ring) {
-        for (const top of [above(ring), below(ring)]) {
+    // Out to the first ring beyond the room's edge, which is moved onto it.
+    const roomBottom = room.top + room.height;
+    for (let ring = 1; ; ++ring) {
+        const tops = [];
+        if (above(ring - 1) > room.top) {
+            tops.push(above(ring));
+        }
+        if (below(ring - 1) + height < roomBottom) {
+            tops.push(below(ring));
+        }
+        if (tops.length === 0) {
+            break;
+        }
+        for (const top of tops) {
             corners.push([right, top], [centred, top], [left, top]);
         }
     }
@@ -652,7 +665,7 @@ function lengthInside(segments, rectangle) {
 // path as drawn (clippedPath); `marks`: the rectangles of the other marks;
 // `lineHeight`: the height of a line of text, the unit of the distances.
 export function labelPlace({ at, width, height, gap, lineHeight, room, keepClear, discs, pathParts, marks }) {
-    const candidates = labelCandidates(at, width, height, gap, lineHeight)
+    const candidates = labelCandidates(at, width, height, gap, lineHeight, room)
         .map((candidate) => movedInside(candidate, room))
         .filter((candidate) => !rectanglesOverlap(candidate, keepClear));
     if (candidates.length === 0) {
@@ -660,27 +673,32 @@ export function labelPlace({ at, width, height, gap, lineHeight, room, keepClear
     }
     const near = enclosingRectangle(candidates);
     const nearDiscs = discs.filter((disc) => coversDisc(near, disc));
-    const nearSegments = segmentsNear(pathParts, near);
     const nearMarks = marks.filter((mark) => rectanglesOverlap(near, mark));
-    const cost = (candidate) => {
-        const dx = Math.max(candidate.left - at.x, 0, at.x - (candidate.left + candidate.width));
-        const dy = Math.max(candidate.top - at.y, 0, at.y - (candidate.top + candidate.height));
-        const farther = Math.max(0, Math.max(dx, dy) - gap);
-        return (
-            nearDiscs.filter((disc) => coversDisc(candidate, disc)).length +
-            coveredMarkCost * nearMarks.filter((mark) => rectanglesOverlap(candidate, mark)).length +
-            (pathCost * lengthInside(nearSegments, candidate)) / lineHeight +
-            (distanceCost * farther) / lineHeight
-        );
-    };
-    let best = candidates[0];
-    let bestCost = cost(best);
-    for (const candidate of candidates.slice(1)) {
-        const candidateCost = cost(candidate);
-        if (candidateCost < bestCost) {
-            best = candidate;
-            bestCost = candidateCost;
+    // Each candidate's cost but the path's, the cheapest first; the path's,
+    // which takes longest to find, is added only while a candidate can still
+    // be the cheapest.
+    const ranked = candidates
+        .map((candidate, order) => {
+            const dx = Math.max(candidate.left - at.x, 0, at.x - (candidate.left + candidate.width));
+            const dy = Math.max(candidate.top - at.y, 0, at.y - (candidate.top + candidate.height));
+            const farther = Math.max(0, Math.max(dx, dy) - gap);
+            const cost =
+                nearDiscs.filter((disc) => coversDisc(candidate, disc)).length +
+                coveredMarkCost * nearMarks.filter((mark) => rectanglesOverlap(candidate, mark)).length +
+                (distanceCost * farther) / lineHeight;
+            return { candidate, order, cost };
+        })
+        .sort((first, second) => first.cost - second.cost || first.order - second.order);
+    const segments = segmentsNear(pathParts, near);
+    let best = null;
+    for (const { candidate, order, cost } of ranked) {
+        if (best !== null && cost > best.cost) {
+            break;
+        }
+        const total = cost + (pathCost * lengthInside(segments, candidate)) / lineHeight;
+        if (best === null || total < best.cost || (total === best.cost && order < best.order)) {
+            best = { candidate, order, cost: total };
         }
     }
-    return best;
+    return best.candidate;
 }

@@ -584,7 +584,12 @@ describe("the solution's label beside its mark", () => {
     // A mark alone, at a corner of the frame.
     const alone = (at) => ({ label: { text: "(1.00000000, 2.00000000)", at }, discs: [], pathParts: [], marks: [] });
     cases.push(
-        { name: "a mark in the frame's top right corner", picture: alone({ x: 355, y: 35 }), mostDiscs: 0, mostPath: 0 },
+        {
+            name: "a mark in the frame's top right corner",
+            picture: alone({ x: 355, y: 35 }),
+            mostDiscs: 0,
+            mostPath: 0,
+        },
         { name: "a mark in the bottom left corner", picture: alone({ x: 41, y: 349 }), mostDiscs: 0, mostPath: 0 },
     );
     for (const { name, picture, mostDiscs, mostPath } of cases) {

@@ -50,14 +50,27 @@ export function sceneElements(drawing) {
         const { plot } = drawing;
         children.push(axes(plot, drawing), marks(plot, drawing));
         if (plot.label !== null) {
-            children.push(
-                ...textBlock({ ...plot.label, x: plot.label.left, class: "solution-label halo" }, drawing.lineHeight),
-            );
+            children.push(...solutionLabel(plot.label, drawing.lineHeight));
         }
         children.push(...plot.pointers.map((pointer) => farPointer(pointer, drawing.fontSize)));
         children.push(notes(drawing.notes, drawing), legend(drawing.legend, drawing));
     }
     return element("g", { class: "picture-drawing", "font-size": drawing.fontSize }, children);
+}
+
+// The solution as printed, with its line to the mark where it lies away
+// from it.
+function solutionLabel(label, lineHeight) {
+    const leader =
+        label.leader === null
+            ? []
+            : [
+                  element("path", {
+                      class: "label-leader",
+                      d: `M${pixelPair(label.leader.from.x, label.leader.from.y)} L${pixelPair(label.leader.to.x, label.leader.to.y)}`,
+                  }),
+              ];
+    return [...leader, ...textBlock({ ...label, x: label.left, class: "solution-label halo" }, lineHeight)];
 }
 
 // Lines of text from `top` down, each at `x`.

@@ -25,10 +25,11 @@ const hundredPoints = (() => {
     return lines;
 })();
 
-// The demand points and the start point of a problem's lines, as typed.
+// The demand points typed in a problem's lines, and its start point, null
+// before it is typed.
 export function typedProblem(lines) {
     const values = lines.filter((line) => line !== "").map(Number);
-    const count = values[0];
+    const count = Math.min(values[0], Math.floor((values.length - 1) / 3));
     const demandPoints = Array.from({ length: count }, (_, index) => ({
         number: index + 1,
         x: values[1 + 3 * index],
@@ -36,7 +37,8 @@ export function typedProblem(lines) {
         weight: values[3 + 3 * index],
     }));
     const start = 1 + 3 * count;
-    return { demandPoints, startPoint: { x: values[start], y: values[start + 1] } };
+    const startPoint = values.length > start + 1 ? { x: values[start], y: values[start + 1] } : null;
+    return { demandPoints, startPoint };
 }
 
 export const pictureProblems = {
@@ -56,7 +58,14 @@ export const pictureProblems = {
     // one end: the iteration creeps along the segment up to its cap of
     // 100000 iterations, and ends a few hundredths from where it started.
     iterationCap: {
-        lines: ["100", ...Array(50).fill(["4", "7", "5"]).flat(), ...Array(50).fill(["0", "0", "5"]).flat(), "0", "0", ""],
+        lines: [
+            "100",
+            ...Array(50).fill(["4", "7", "5"]).flat(),
+            ...Array(50).fill(["0", "0", "5"]).flat(),
+            "0",
+            "0",
+            "",
+        ],
         solution: { x: 0.01570144, y: 0.02747748 },
     },
 };

@@ -76,7 +76,11 @@ describe("the error report's message", () => {
     const report = "? FORTRAN Runtime Error:\n? Attempt to read past end of file\n? READ(UNIT=*,...\n";
     const cases = [
         { name: "a whole report", text: report, message: "Attempt to read past end of file" },
-        { name: "its first two lines", text: report.slice(0, report.indexOf("READ")), message: "Attempt to read past end of file" },
+        {
+            name: "its first two lines",
+            text: report.slice(0, report.indexOf("READ")),
+            message: "Attempt to read past end of file",
+        },
         { name: "its message not yet ended", text: report.slice(0, 40), message: null },
         { name: "nothing written", text: "", message: null },
     ];
