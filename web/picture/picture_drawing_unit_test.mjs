@@ -6,31 +6,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { pictureDrawing, pictureFontSize } from "./picture_drawing.mjs";
-import { pictureProblems, typedProblem } from "./picture_test_problems.mjs";
-
-// The problem record as the picture keeps it, from a problem's typed lines,
-// the iterates after the start point, and what the run has printed.
-function problemOf(
-    lines,
-    { iterates = [], ending = null, solutionLine = null, report = "", runEnding = null, dimension = 2 } = {},
-) {
-    const { demandPoints, startPoint } = typedProblem(lines);
-    const path = startPoint === null ? [] : [startPoint, ...iterates];
-    const last = path[path.length - 1];
-    return {
-        dimension,
-        demandPoints,
-        startPoint: path.length === 0 ? null : startPoint,
-        iterates: { x: path.map((point) => point.x), y: path.map((point) => point.y) },
-        solveEnding:
-            ending === null
-                ? null
-                : { iterationCount: ending.iterationCount ?? path.length, cycleLength: 0, ...last, ...ending },
-        solutionLine,
-        report,
-        runEnding,
-    };
-}
+import { endedProblemRecord, pictureProblems, problemRecord } from "./picture_test_problems.mjs";
 
 // Texts of 0.6 font sizes a character, as the picture estimates them.
 const measureAt = (size) => (text) => text.length * 0.6 * pictureFontSize(size);
@@ -47,42 +23,13 @@ function coversDisc(rectangle, disc) {
     return Math.hypot(nearestX - disc.x, nearestY - disc.y) < disc.radius;
 }
 
-const printed = (solution) => ` ${solution.x.toFixed(8)}, ${solution.y.toFixed(8)}`;
-
-// The three problems of a crowded label, each as its run ends.
-const { demandPoints: hundred } = typedProblem(pictureProblems.hundredPoints.lines);
-const totalWeight = hundred.reduce((sum, point) => sum + point.weight, 0);
-const byWeight = (coordinate) =>
-    hundred.reduce((sum, point) => sum + point[coordinate] * point.weight, 0) / totalWeight;
-// The iterates creep along the segment from the start point to the last.
-const creeping = (to, count) =>
-    Array.from({ length: count }, (_, index) => ({ x: (to.x * (index + 1)) / count, y: (to.y * (index + 1)) / count }));
-const endedRuns = {
-    hundredPoints: { ending: "converged", iterates: [pictureProblems.hundredPoints.solution] },
-    farStart: {
-        ending: "converged",
-        iterates: [{ x: byWeight("x"), y: byWeight("y") }, pictureProblems.farStart.solution],
-    },
-    iterationCap: { ending: "iteration_cap", iterates: creeping(pictureProblems.iterationCap.solution, 99999) },
-};
-const endedProblem = (name) => {
-    const { lines, solution } = pictureProblems[name];
-    const { ending, iterates } = endedRuns[name];
-    return problemOf(lines, {
-        iterates,
-        ending: { ending },
-        solutionLine: printed(solution),
-        runEnding: { status: 0 },
-    });
-};
-
 describe("the solution's label", () => {
-    for (const name of Object.keys(endedRuns)) {
+    for (const name of Object.keys(pictureProblems)) {
         for (const side of [320, 600]) {
             test(`${name}, ${side} pixels: inside the frame by a margin, clear of the marks`, () => {
                 const size = { width: side, height: side };
                 const measure = measureAt(size);
-                const drawing = pictureDrawing(endedProblem(name), size, measure);
+                const drawing = pictureDrawing(endedProblemRecord(name), size, measure);
                 const { frame, label, marks, markerSize, pointers, axisNames, discs } = drawing.plot;
                 assert.ok(label !== null);
                 const box = {
@@ -92,7 +39,8 @@ describe("the solution's label", () => {
                     height: label.lines.length * drawing.lineHeight,
                 };
                 // The label is the printed line, in one piece.
-                assert.deepEqual(label.lines, [`(${printed(pictureProblems[name].solution).trim()})`]);
+                const { x, y } = pictureProblems[name].solution;
+                assert.deepEqual(label.lines, [`(${x.toFixed(8)}, ${y.toFixed(8)})`]);
                 const margin = drawing.fontSize / 2;
                 assert.ok(box.left >= frame.left + margin && box.top >= frame.top + margin, JSON.stringify(box));
                 assert.ok(box.left + box.width <= frame.left + frame.width - margin, JSON.stringify(box));
@@ -140,25 +88,25 @@ describe("what can be seen, and what is said instead", () => {
     const cases = [
         {
             name: "the 100-point problem: everything in view",
-            problem: endedProblem("hundredPoints"),
+            problem: endedProblemRecord("hundredPoints"),
             legend: ["demand-point", "start-point", "iterate-path", "weber-point"],
             notes: [],
         },
         {
             name: "the far start: pointed to, not in the legend",
-            problem: endedProblem("farStart"),
+            problem: endedProblemRecord("farStart"),
             legend: ["demand-point", "iterate-path", "weber-point"],
             notes: ["start point off the picture, about 5810 away, near (5000, -3000)"],
         },
         {
             name: "the iteration's cap: a path too short to see",
-            problem: endedProblem("iterationCap"),
+            problem: endedProblemRecord("iterationCap"),
             legend: ["demand-point", "start-point", "last-iterate"],
             notes: ["The 100000 iterates span 0.027: too little to see at this scale."],
         },
         {
             name: "a start point on the solution: one point",
-            problem: problemOf(["2", "0", "0", "1", "2", "0", "1", "1", "0", ""], {
+            problem: problemRecord(["2", "0", "0", "1", "2", "0", "1", "1", "0", ""], {
                 iterates: [{ x: 1, y: 0 }],
                 ending: { ending: "converged" },
                 solutionLine: "  1.00000000,  0.00000000",
@@ -168,7 +116,7 @@ describe("what can be seen, and what is said instead", () => {
         },
         {
             name: "a wide cycle far away: its printed line in a note",
-            problem: problemOf(["4", "8", "0", "-2", "3", "0", "1", "9", "5", "0", "8", "5", "1", "0", "0", ""], {
+            problem: problemRecord(["4", "8", "0", "-2", "3", "0", "1", "9", "5", "0", "8", "5", "1", "0", "0", ""], {
                 iterates: [
                     { x: -3, y: 3 },
                     { x: -7200.6, y: 7208.6 },
@@ -185,7 +133,7 @@ describe("what can be seen, and what is said instead", () => {
         },
         {
             name: "a solution that is not a number: its printed line in a note",
-            problem: problemOf(["1", "1", "2", "0", "0", "0", ""], {
+            problem: problemRecord(["1", "1", "2", "0", "0", "0", ""], {
                 iterates: [{ x: NaN, y: NaN }],
                 ending: { ending: "converged" },
                 solutionLine: "        -NaN,        -NaN",
@@ -227,20 +175,20 @@ describe("how the run ended, in the heading", () => {
     const cases = [
         {
             name: "running, the points read",
-            problem: problemOf(threePoints),
+            problem: problemRecord(threePoints),
             state: "problem",
             lines: ["3 demand points read."],
         },
         {
             name: "stopped by Ctrl+C while the points are read",
-            problem: problemOf(threePoints, { runEnding: { status: 130 } }),
+            problem: problemRecord(threePoints, { runEnding: { status: 130 } }),
             state: "problem",
             lines: ["3 demand points read.", "Stopped by Ctrl+C: exit status 130."],
         },
         {
             name: "stopped by Ctrl+C during the solve",
-            problem: problemOf([...threePoints, "9", "9"], {
-                iterates: creeping({ x: 1, y: 1 }, 5233),
+            problem: problemRecord([...threePoints, "9", "9"], {
+                iterates: Array.from({ length: 5233 }, (_, index) => ({ x: 9 - index / 1000, y: 9 - index / 1000 })),
                 runEnding: { status: 130 },
             }),
             state: "problem",
@@ -251,7 +199,7 @@ describe("how the run ended, in the heading", () => {
         },
         {
             name: "the input ended: the program's report",
-            problem: problemOf(threePoints, { report, runEnding: { status: 255 } }),
+            problem: problemRecord(threePoints, { report, runEnding: { status: 255 } }),
             state: "problem",
             lines: [
                 "3 demand points read.",
@@ -260,7 +208,7 @@ describe("how the run ended, in the heading", () => {
         },
         {
             name: "the input ended after the solve",
-            problem: problemOf([...threePoints, "1", "1"], {
+            problem: problemRecord([...threePoints, "1", "1"], {
                 iterates: [{ x: 2, y: 1 }],
                 ending: { ending: "converged", iterationCount: 2 },
                 solutionLine: "  2.00000000,  1.00000000",
@@ -275,7 +223,7 @@ describe("how the run ended, in the heading", () => {
         },
         {
             name: "the normal end after the cap",
-            problem: endedProblem("iterationCap"),
+            problem: endedProblemRecord("iterationCap"),
             state: "ended",
             lines: [
                 "Problem did not converge in 100000 iterations.",
@@ -285,7 +233,7 @@ describe("how the run ended, in the heading", () => {
         },
         {
             name: "the input ended before a point: the empty picture says so",
-            problem: problemOf(["3"], { report, runEnding: { status: 255 } }),
+            problem: problemRecord(["3"], { report, runEnding: { status: 255 } }),
             state: "empty",
             lines: [
                 'The program reported "Attempt to read past end of file": exit status 255.',
@@ -294,7 +242,7 @@ describe("how the run ended, in the heading", () => {
         },
         {
             name: "a program that failed",
-            problem: problemOf(["3"], { runEnding: { status: null, fault: "RuntimeError: unreachable" } }),
+            problem: problemRecord(["3"], { runEnding: { status: null, fault: "RuntimeError: unreachable" } }),
             state: "empty",
             lines: ["The program failed: RuntimeError: unreachable", "No demand point was read."],
         },

@@ -535,7 +535,7 @@ describe("the solution's label beside its mark", () => {
         { left: frame.left + 4, top: frame.top + 4, width: 8, height: 13 },
         { left: frame.left + frame.width - 12, top: frame.top + frame.height - 17, width: 8, height: 13 },
     ];
-    function pictured({ lines, solution }, iterates) {
+    function pictured({ lines, solution, iterates }) {
         const { demandPoints, startPoint } = typedProblem(lines);
         const view = fitView(boundingBox(demandPoints), frame, 16 + 13);
         const largest = Math.max(...demandPoints.map((point) => point.weight));
@@ -548,21 +548,15 @@ describe("the solution's label beside its mark", () => {
         return {
             label: { text: `(${solution.x.toFixed(8)}, ${solution.y.toFixed(8)})`, at },
             discs,
-            pathParts: clippedPath(pathOf([startPoint, ...iterates, solution]), view),
+            pathParts: clippedPath(pathOf([startPoint, ...iterates]), view),
             marks: [...start, ...axisNames],
             start,
         };
     }
-    // The demand points' mean by weight, near where an iterate from far away lands.
-    const { demandPoints } = typedProblem(pictureProblems.hundredPoints.lines);
-    const totalWeight = demandPoints.reduce((sum, point) => sum + point.weight, 0);
-    const byWeight = (coordinate) =>
-        demandPoints.reduce((sum, point) => sum + point[coordinate] * point.weight, 0) / totalWeight;
-    const centre = { x: byWeight("x"), y: byWeight("y") };
     const cases = [
         {
             name: "the 100-point problem: among the discs",
-            picture: pictured(pictureProblems.hundredPoints, []),
+            picture: pictured(pictureProblems.hundredPoints),
             mostDiscs: 3,
             mostPath: 0,
         },
@@ -570,13 +564,13 @@ describe("the solution's label beside its mark", () => {
             // The path only touches the label's corner, where each other
             // place covers a fourth disc or more, or the path's middle.
             name: "the far start: the path that comes in from the lower right past the label",
-            picture: pictured(pictureProblems.farStart, [centre]),
+            picture: pictured(pictureProblems.farStart),
             mostDiscs: 3,
             mostPath: 2.5,
         },
         {
             name: "the iteration's cap: beside the start point's mark, clear of it",
-            picture: pictured(pictureProblems.iterationCap, []),
+            picture: pictured(pictureProblems.iterationCap),
             mostDiscs: 0,
             mostPath: 0,
         },
