@@ -680,15 +680,16 @@ function describe(problem, demandPoints, start, layout, notes, solution) {
     return sentences;
 }
 
-// The heading's lines as sentences of the text alternative, the view's
-// aside: the text alternative begins with it.
+// The heading's lines as sentences of the text alternative, but the view
+// and the run's ending, with which the text alternative begins and ends.
 function headingSentences(problem) {
     return headingLines(problem)
-        .filter((line) => line.class !== "view-note")
+        .filter((line) => line.class === "heading" || line.class === "ending-note")
         .map((line) => line.text);
 }
 
 function textAlternative(problem, sentences) {
     const view = problem.dimension === 3 ? ", seen from above: x and y, z not drawn" : "";
-    return [`Picture of the problem${view}.`, ...sentences].join(" ");
+    const runEnding = problem.runEnding === null ? [] : [runEndingText(problem)];
+    return [`Picture of the problem${view}.`, ...sentences, ...runEnding].join(" ");
 }

@@ -84,7 +84,7 @@ describe("the drawing in the SVG element", () => {
         assert.equal(elementsOf(plot, "demand-point").length, 100);
         const [label] = elementsOf(svg, "solution-label");
         assert.equal(label.textContent, "(57.20012000, 50.20648100)");
-        assert.deepEqual(svg.dataset, { state: "ended", ending: "converged", exitStatus: "0" });
+        assert.deepEqual(svg.dataset, { state: "ended", ending: "settled_cycle", exitStatus: "0" });
         assert.equal(svg.attributes["aria-label"], drawing.textAlternative);
     });
 });

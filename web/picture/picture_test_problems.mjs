@@ -86,10 +86,11 @@ function creeping(to, count) {
 // picture needs them: the last is the solution, and with the start point
 // they are as many as the program's iterations.
 export const pictureProblems = {
-    // Started in the middle: "Problem converged in 27 iterations."
+    // Started in the middle: "Problem converged in 27 iterations.", on an
+    // iterate that repeats an earlier one.
     hundredPoints: {
         lines: [...hundredPoints, "50", "50", ""],
-        ending: "converged",
+        ending: "settled_cycle",
         solution: { x: 57.20012, y: 50.206481 },
         iterates: [...Array(25).fill({ x: 57.2, y: 50.2 }), { x: 57.20012, y: 50.206481 }],
     },
@@ -97,7 +98,7 @@ export const pictureProblems = {
     // right, across the points, to the same solution.
     farStart: {
         lines: [...hundredPoints, "5000", "-3000", ""],
-        ending: "converged",
+        ending: "settled_cycle",
         solution: { x: 57.20012, y: 50.206481 },
         iterates: [
             meanByWeight(typedProblem(hundredPoints).demandPoints),

@@ -67,7 +67,7 @@ test("a run drawn as the page reports it", async () => {
     picture.runEnded(255, undefined);
     await ended;
     assert.equal(svg.dataset.exitStatus, "255");
-    assert.match(headingOf(svg), / The program reported "Attempt to read past end of file": exit status 255\. /);
+    assert.match(headingOf(svg), / The program reported "Attempt to read past end of file": exit status 255\.$/);
 
     // A new run, stopped by Ctrl+C before its first point.
     const emptied = svg.drawn();
