@@ -113,6 +113,7 @@ function hasArea(point) {
 // pixels); `measure(text, textClass)` is a text's width in pixels.
 export function pictureDrawing(problem, size, measure) {
     const fontSize = pictureFontSize(size);
+    const finiteIterates = finiteCount(problem.iterates);
     const metrics = { fontSize, lineHeight: lineSpacing * fontSize, margin: fontSize / 2, measure };
     const { texts, room } = headingTexts(headingLines(problem), size, metrics);
     const drawing = {
@@ -121,7 +122,7 @@ export function pictureDrawing(problem, size, measure) {
         lineHeight: metrics.lineHeight,
         ending: problem.solveEnding?.ending ?? "",
         exitStatus: problem.runEnding?.status ?? "",
-        caption: leftOutNotes(problem).join(" "),
+        caption: leftOutNotes(problem, finiteIterates).join(" "),
     };
     const demandPoints = problem.demandPoints.filter(isFinitePoint);
     const startPoint = problem.startPoint;
@@ -140,7 +141,7 @@ export function pictureDrawing(problem, size, measure) {
             ]),
         };
     }
-    const { sentences, ...shown } = problemContents(problem, room, metrics, demandPoints, start);
+    const { sentences, ...shown } = problemContents(problem, room, metrics, demandPoints, start, finiteIterates);
     return {
         ...drawing,
         state: problem.solveEnding === null ? "problem" : "ended",
@@ -281,27 +282,25 @@ function markSizes(plotRoom, { fontSize }) {
 }
 
 // What the view shows of the start point, the ending's points and the path.
-// The path is seen where it reaches into the view and spans at least a
-// marker's width, else it lies under the marks at its ends: then `shortPath`
-// gives its span and how many finite iterates it has, if two or more
-// (counted only then, as a long path has many).
-function seenInView(view, groups, iteratesBox, markerSize, reported) {
+// The path, of `finiteIterates` points that can be drawn, is seen where it
+// reaches into the view and spans at least a marker's width; else it lies
+// under the marks at its ends, and `shortPath` gives its span and its points.
+function seenInView(view, groups, iteratesBox, finiteIterates, markerSize, reported) {
     const visible = visibleBox(view);
     const reachesIn =
-        iteratesBox !== null &&
+        finiteIterates > 1 &&
         iteratesBox.left <= visible.right &&
         iteratesBox.right >= visible.left &&
         iteratesBox.bottom <= visible.top &&
         iteratesBox.top >= visible.bottom;
     const span = reachesIn ? Math.max(iteratesBox.right - iteratesBox.left, iteratesBox.top - iteratesBox.bottom) : 0;
     const long = reachesIn && span * view.scale >= 2 * markerSize;
-    const finiteIterates = reachesIn && !long ? finiteCount(groups.path) : 0;
     return {
         start: groups.start.filter((point) => isVisible(view, point)),
         ending: groups.ending.filter((point) => isVisible(view, point)),
         reported: reported !== null && isFinitePoint(reported) && isVisible(view, reported),
-        path: long && groups.path.x.length > 1,
-        shortPath: finiteIterates > 1 ? { span, finiteIterates } : null,
+        path: long,
+        shortPath: reachesIn && !long ? { span, finiteIterates } : null,
     };
 }
 
@@ -323,7 +322,7 @@ function finiteCount(path) {
 // the view). The solution's label is placed last, among the marks; where no
 // place beside its mark is free of the mark, it is laid out again with the
 // label as a note.
-function problemContents(problem, room, metrics, demandPoints, start) {
+function problemContents(problem, room, metrics, demandPoints, start, finiteIterates) {
     const ending = problem.solveEnding;
     const groups = {
         start: start === null ? [] : [start],
@@ -342,7 +341,7 @@ function problemContents(problem, room, metrics, demandPoints, start) {
             const sizes = markSizes(plotRoom, metrics);
             const padding = sizes.largestRadius + metrics.fontSize;
             const layout = plotLayout(plotRoom, box, padding, tickLabelWidth, metrics.lineHeight);
-            const seen = seenInView(layout.view, groups, iteratesBox, sizes.markerSize, reported);
+            const seen = seenInView(layout.view, groups, iteratesBox, finiteIterates, sizes.markerSize, reported);
             const farPlaces = farPointers(layout.view, groups, ending);
             const labelled = solution !== null && seen.reported && !labelAsNote;
             const notes = noteTexts(farPlaces, seen.shortPath, labelled ? null : solution);
@@ -627,16 +626,11 @@ function legendRows(entries, width, { fontSize, lineHeight, measure }) {
 }
 
 // What the caption says the picture leaves out: the points of the problem
-// and the iterates that are not drawn, and the solution.
-function leftOutNotes(problem) {
+// and the iterates that are not drawn (all but `finiteIterates`), and the
+// solution.
+function leftOutNotes(problem, finiteIterates) {
     const given = problem.startPoint === null ? problem.demandPoints : [...problem.demandPoints, problem.startPoint];
-    let leftOut = given.filter((point) => !isFinitePoint(point)).length;
-    const iterates = problem.iterates;
-    for (let i = 0; i < iterates.x.length; ++i) {
-        if (!Number.isFinite(iterates.x[i]) || !Number.isFinite(iterates.y[i])) {
-            leftOut += 1;
-        }
-    }
+    const leftOut = given.filter((point) => !isFinitePoint(point)).length + problem.iterates.x.length - finiteIterates;
     const notes = [];
     if (leftOut > 0) {
         notes.push(`${plural(leftOut, "point")} with a coordinate that is not finite: not drawn.`);
