@@ -318,10 +318,10 @@ function finiteCount(path) {
 // The plot with its marks in `room`, below it the notes and the legend. The
 // notes and the legend take the room they need below the plot; what they
 // hold depends on the view, and the view on the room they leave: laid out
-// again until the room holds them (twice at most, as they hardly change with
-// the view). The solution's label is placed last, among the marks; where no
-// place beside its mark is free of the mark, it is laid out again with the
-// label as a note.
+// again with the room they needed until it holds them (the second time is
+// nearly always the last: they hardly change with the view). The solution's
+// label is placed last, among the marks; where no place beside its mark is
+// free of the mark, all is laid out again with the label as a note.
 function problemContents(problem, room, metrics, demandPoints, start, finiteIterates) {
     const ending = problem.solveEnding;
     const groups = {
@@ -336,7 +336,7 @@ function problemContents(problem, room, metrics, demandPoints, start, finiteIter
     const reported = ending === null ? null : { x: ending.x, y: ending.y };
     const tickLabelWidth = (text) => metrics.measure(text, "tick-label");
     const layOut = (labelAsNote) => {
-        for (let reserved = 0, pass = 1; ; ++pass) {
+        for (let reserved = 0; ;) {
             const plotRoom = { ...room, height: room.height - metrics.margin - reserved };
             const sizes = markSizes(plotRoom, metrics);
             const padding = sizes.largestRadius + metrics.fontSize;
@@ -352,7 +352,7 @@ function problemContents(problem, room, metrics, demandPoints, start, finiteIter
             );
             const legend = legendRows(legendEntries(demandPoints, seen, ending), room.width, metrics);
             const notesHeight = noteLines.length === 0 ? 0 : noteLines.length * metrics.lineHeight + metrics.margin;
-            if (notesHeight + legend.height <= reserved || pass === 3) {
+            if (notesHeight + legend.height <= reserved) {
                 return { plotRoom, layout, sizes, seen, farPlaces, labelled, notes, noteLines, notesHeight, legend };
             }
             reserved = notesHeight + legend.height;

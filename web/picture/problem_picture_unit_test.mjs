@@ -22,7 +22,7 @@ const resize = (width, height) => sizeObservers.at(-1)([{ contentRect: { width, 
 
 const encoder = new TextEncoder();
 const demandPoint = (number, x, y) => ({ kind: "demand_point", number, x, y, z: 0, weight: 1 });
-const headingOf = (svg) => svg.attributes["aria-label"];
+const textAlternativeOf = (svg) => svg.attributes["aria-label"];
 
 test("a run drawn as the page reports it", async () => {
     const svg = fakeSvgElement();
@@ -52,9 +52,9 @@ test("a run drawn as the page reports it", async () => {
     assert.equal(svg.drawings.length, 2);
     assert.equal(svg.children.length, 1);
     assert.equal(svg.dataset.state, "ended");
-    assert.match(headingOf(svg), /^Picture of the problem\. 3 demand points\. .* The path of 2 iterates\. /);
+    assert.match(textAlternativeOf(svg), /^Picture of the problem\. 3 demand points\. .* The path of 2 iterates\. /);
     assert.match(
-        headingOf(svg),
+        textAlternativeOf(svg),
         / Problem converged in 2 iterations\. The solution printed is \(2\.00000000, 1\.00000000\)\.$/,
     );
     assert.equal(svg.dataset.exitStatus, "");
@@ -67,7 +67,7 @@ test("a run drawn as the page reports it", async () => {
     picture.runEnded(255, undefined);
     await ended;
     assert.equal(svg.dataset.exitStatus, "255");
-    assert.match(headingOf(svg), / The program reported "Attempt to read past end of file": exit status 255\.$/);
+    assert.match(textAlternativeOf(svg), / The program reported "Attempt to read past end of file": exit status 255\.$/);
 
     // A new run, stopped by Ctrl+C before its first point.
     const emptied = svg.drawn();
@@ -76,7 +76,7 @@ test("a run drawn as the page reports it", async () => {
     await emptied;
     assert.equal(svg.dataset.state, "empty");
     assert.equal(svg.dataset.exitStatus, "130");
-    assert.match(headingOf(svg), /empty: no demand point has been read\. Stopped by Ctrl\+C: exit status 130\.$/);
+    assert.match(textAlternativeOf(svg), /empty: no demand point has been read\. Stopped by Ctrl\+C: exit status 130\.$/);
 
     // A new size: drawn again at it.
     const resized = svg.drawn();
