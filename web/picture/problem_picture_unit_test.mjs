@@ -67,7 +67,10 @@ test("a run drawn as the page reports it", async () => {
     picture.runEnded(255, undefined);
     await ended;
     assert.equal(svg.dataset.exitStatus, "255");
-    assert.match(textAlternativeOf(svg), / The program reported "Attempt to read past end of file": exit status 255\.$/);
+    assert.match(
+        textAlternativeOf(svg),
+        / The program reported "Attempt to read past end of file": exit status 255\.$/,
+    );
 
     // A new run, stopped by Ctrl+C before its first point.
     const emptied = svg.drawn();
@@ -76,7 +79,10 @@ test("a run drawn as the page reports it", async () => {
     await emptied;
     assert.equal(svg.dataset.state, "empty");
     assert.equal(svg.dataset.exitStatus, "130");
-    assert.match(textAlternativeOf(svg), /empty: no demand point has been read\. Stopped by Ctrl\+C: exit status 130\.$/);
+    assert.match(
+        textAlternativeOf(svg),
+        /empty: no demand point has been read\. Stopped by Ctrl\+C: exit status 130\.$/,
+    );
 
     // A new size: drawn again at it.
     const resized = svg.drawn();

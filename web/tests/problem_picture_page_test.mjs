@@ -283,9 +283,9 @@ function readPicture() {
     };
 }
 
-// Whether the picture shows `state` and the run's `exitStatus` ("" while it
-// runs), drawn at the size it has on the page: its viewBox the size of its
-// content box.
+// Whether the picture shows `state` (any, for null) and the run's
+// `exitStatus` ("" while it runs), drawn at the size it has on the page: its
+// viewBox the size of its content box.
 function drawnAtItsSize(state, exitStatus) {
     const svg = document.getElementById("picture");
     const viewBox = svg.getAttribute("viewBox");
@@ -297,7 +297,7 @@ function drawnAtItsSize(state, exitStatus) {
     const style = getComputedStyle(svg);
     const borders = (first, second) => parseFloat(style[first]) + parseFloat(style[second]);
     return (
-        svg.dataset.state === state &&
+        (state === null || svg.dataset.state === state) &&
         svg.dataset.exitStatus === exitStatus &&
         Math.abs(width - (boxWidth - borders("borderLeftWidth", "borderRightWidth"))) < 1 &&
         Math.abs(height - (boxHeight - borders("borderTopWidth", "borderBottomWidth"))) < 1
@@ -602,76 +602,101 @@ for (const browserName of browserNames) {
         // Ctrl+C while the points are read and during the solve, the end of
         // the input before the problem is read and at the last question. The
         // lines are typed, and the keys pressed once the program waits for
-        // the next (`atOnce`: right after the last Enter).
-        const hundredRead = pictureProblems.hundredPoints.lines.slice(0, -3);
+        // the next (`inTheSolve`: once the first iterates have reached the
+        // picture). Each gives what
+        // the picture's heading and its line on the run's ending say, from
+        // the picture and the Linux program's transcript for the same input.
+        const reportLine = (linux) =>
+            `The program reported "${/\n\? (.*)\n\? READ/.exec(linux.transcript)[1]}": exit status ${linux.status}.`;
         const endings = [
             {
                 name: "Ctrl+C after 100 points read",
-                lines: hundredRead,
+                lines: pictureProblems.hundredPoints.lines.slice(0, -3),
                 keys: "Control+KeyC",
-                state: "problem",
-                heading: "100 demand points read.",
-                runEnding: () => "Stopped by Ctrl+C: exit status 130.",
+                expected: () => ({
+                    state: "problem",
+                    heading: "100 demand points read.",
+                    runEnding: "Stopped by Ctrl+C: exit status 130.",
+                }),
             },
             {
                 name: "the end of the input after 3 points read",
                 lines: triangle.slice(0, -3),
                 keys: "Control+KeyD",
-                state: "problem",
-                heading: "3 demand points read.",
-                report: true,
+                expected: (picture, linux) => ({
+                    state: "problem",
+                    heading: "3 demand points read.",
+                    runEnding: reportLine(linux),
+                }),
             },
             {
                 name: "the end of the input at the last question",
                 lines: triangle.slice(0, -1),
                 keys: "Control+KeyD",
-                state: "ended",
-                heading: (linux) => printedEnding(linux.transcript).report,
-                report: true,
+                expected: (picture, linux) => ({
+                    state: "ended",
+                    heading: printedEnding(linux.transcript).report,
+                    runEnding: reportLine(linux),
+                }),
             },
             {
-                // Ctrl+C at once after the Enter that begins the solve: the
-                // picture tells how many iterates it has drawn.
+                // Ctrl+C as soon as the first iterates of a solve to the cap
+                // have reached the picture, which the solve nearly always
+                // outlasts: the picture tells how many iterates it has drawn.
+                // (Where the solve ends first, the picture says so, and the
+                // stop after it.)
                 name: "Ctrl+C during the solve",
                 lines: pictureProblems.iterationCap.lines.slice(0, -1),
                 keys: "Control+KeyC",
-                atOnce: true,
-                state: "problem",
-                heading: "100 demand points read.",
-                runEnding: (picture) =>
-                    picture.pathCount === 0
-                        ? "Stopped by Ctrl+C: exit status 130."
-                        : `Stopped by Ctrl+C during the solve (${picture.pathCount} iterates drawn): exit status 130.`,
+                inTheSolve: true,
+                expected: (picture) =>
+                    picture.state === "ended"
+                        ? {
+                              state: "ended",
+                              heading: "Problem did not converge in 100000 iterations.",
+                              runEnding: "Stopped by Ctrl+C: exit status 130.",
+                          }
+                        : {
+                              state: "problem",
+                              heading: "100 demand points read.",
+                              runEnding:
+                                  picture.pathCount === 0
+                                      ? "Stopped by Ctrl+C: exit status 130."
+                                      : `Stopped by Ctrl+C during the solve (${picture.pathCount} iterates drawn): ` +
+                                        "exit status 130.",
+                          },
             },
         ];
         for (const ending of endings) {
-            test(`planar_solver: the picture after ${ending.name}`, async () => {
+            test(`planar_solver: the picture after ${ending.name}`, async (t) => {
                 const { page, pageErrors } = await pageOf("planar_solver");
                 const typed = ending.lines.slice(0, -1);
                 await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(typed));
                 await waitForRead(page, typed.length);
                 await page.keyboard.type(ending.lines.at(-1));
                 await page.keyboard.press("Enter");
-                if (!ending.atOnce) {
+                if (ending.inTheSolve) {
+                    await page.waitForFunction(() => window.solverPage.picture.problem.iterates.x.length > 0, {
+                        polling: "raf",
+                        timeout: 60_000,
+                    });
+                } else {
                     await waitForRead(page, ending.lines.length);
                 }
                 await pressKeys(page, ending.keys);
                 const shown = await ended(page);
-                const picture = await pictureDrawn(page, ending.state, shown.status);
-                // The Linux program's transcript for the same input.
+                const picture = await pictureDrawn(page, null, shown.status);
                 const linux = linuxRun("planar_solver", asInput(ending.lines));
-                const heading = typeof ending.heading === "string" ? ending.heading : ending.heading(linux);
-                assert.equal(picture.headings.heading, heading);
-                if (ending.report) {
-                    // Its report, and its status.
-                    const message = /\n\? (.*)\n\? READ/.exec(linux.transcript)[1];
-                    assert.equal(shown.status, linux.status);
-                    assert.equal(picture.runEnding, `The program reported "${message}": exit status ${linux.status}.`);
-                } else {
-                    assert.equal(shown.status, 130);
-                    assert.equal(picture.runEnding, ending.runEnding(picture));
-                }
+                const expected = ending.expected(picture, linux);
+                assert.equal(shown.status, ending.keys === "Control+KeyC" ? 130 : linux.status);
+                assert.deepEqual(
+                    { state: picture.state, heading: picture.headings.heading, runEnding: picture.runEnding },
+                    expected,
+                );
                 assert.ok(picture.textAlternative.endsWith(picture.runEnding), picture.textAlternative);
+                if (ending.inTheSolve) {
+                    t.diagnostic(picture.runEnding);
+                }
                 assert.deepEqual(pageErrors, []);
                 await page.close();
             });
