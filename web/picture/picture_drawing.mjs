@@ -23,7 +23,7 @@
 // where they are. The legend names only what can be seen; a path too short
 // to see at the picture's scale is named in a note instead. The printed
 // solution is beside its mark, placed where it covers least, or in a note
-// when its mark is not drawn.
+// when its mark is not drawn or it does not fit beside it.
 //
 // The problem, a record the picture keeps (problem_picture.mjs):
 //   {dimension: 2 or 3, demandPoints: [{number, x, y, weight}],
@@ -320,8 +320,8 @@ function finiteCount(path) {
 // hold depends on the view, and the view on the room they leave: laid out
 // again with the room they needed until it holds them (the second time is
 // nearly always the last: they hardly change with the view). The solution's
-// label is placed last, among the marks; where no place beside its mark is
-// free of the mark, all is laid out again with the label as a note.
+// label is placed last, among the marks; where it does not fit beside its
+// mark, clear of it, all is laid out again with the label as a note.
 function problemContents(problem, room, metrics, demandPoints, start, finiteIterates) {
     const ending = problem.solveEnding;
     const groups = {
@@ -470,9 +470,10 @@ function squareAround(at, size) {
     return { left: at.x - size, top: at.y - size, width: 2 * size, height: 2 * size };
 }
 
-// The solution as printed, in lines inside the frame, a margin from its
+// The solution as printed, in one line inside the frame, a margin from its
 // edges, beside its mark at `at` where it covers least (labelPlace); null
-// where every place beside the mark would cover it.
+// where it is wider than the frame, or every place beside the mark would
+// cover it.
 function solutionLabel(solution, at, frame, contents, others, { fontSize, lineHeight, margin, measure }) {
     const room = {
         left: frame.left + margin,
@@ -480,16 +481,18 @@ function solutionLabel(solution, at, frame, contents, others, { fontSize, lineHe
         width: frame.width - 2 * margin,
         height: frame.height - 2 * margin,
     };
-    const width = (text) => measure(text, "solution-label");
-    const lines = wrappedLines(solution, room.width, width);
+    const width = measure(solution, "solution-label");
+    if (width > room.width) {
+        return null;
+    }
     const markerSize = contents.markerSize;
     const gap = markerSize + fontSize / 3;
     // The mark with its stroke, and a little air.
     const keepClear = squareAround(at, markerSize + fontSize / 6);
     const place = labelPlace({
         at,
-        width: Math.max(...lines.map(width)),
-        height: lines.length * lineHeight,
+        width,
+        height: lineHeight,
         gap,
         lineHeight,
         room,
@@ -513,7 +516,7 @@ function solutionLabel(solution, at, frame, contents, others, { fontSize, lineHe
         away > gap + lineHeight / 2
             ? { from: edgePointToward(keepClear, at, nearest.x - at.x, nearest.y - at.y), to: nearest }
             : null;
-    return { lines, ...place, leader };
+    return { lines: [solution], ...place, leader };
 }
 
 // The axes' names at their ends, inside the frame, each with the box it

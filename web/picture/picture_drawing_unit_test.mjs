@@ -168,6 +168,29 @@ describe("what can be seen, and what is said instead", () => {
     }
 });
 
+test("a label wider than the frame is a note instead", () => {
+    // The spatial program's line of three fields too wide for them, in a
+    // picture of 360 pixels: 42 characters of 7.2 pixels, wider than the
+    // plot, not than the notes.
+    const size = { width: 360, height: 360 };
+    const problem = problemRecord(["2", "1", "2", "1", "-1", "0", "2", "2", "1", ""], {
+        iterates: [{ x: 0.5, y: 1 }],
+        ending: { ending: "converged" },
+        solutionLine: "************,************,************",
+        dimension: 3,
+    });
+    const drawing = pictureDrawing(problem, size, measureAt(size));
+    assert.equal(drawing.plot.label, null);
+    assert.deepEqual(
+        drawing.plot.marks.map((mark) => mark.kind),
+        ["start-point", "weber-point"],
+    );
+    assert.deepEqual(
+        drawing.notes.lines.map((line) => line.text),
+        ["The program printed", "(************, ************, ************)."],
+    );
+});
+
 describe("how the run ended, in the heading", () => {
     const size = { width: 376, height: 376 };
     const report = "? FORTRAN Runtime Error:\n? Attempt to read past end of file\n? READ(UNIT=*,...\n";

@@ -749,13 +749,15 @@ for (const browserName of browserNames) {
         // The narrowest phone, the window narrowed after the run, and a wide
         // screen: the picture drawn again at its size, its text at least 12
         // pixels high on the screen; the axes' labels, the heading, the notes
-        // and the legend outside the plot and apart from each other, the text
-        // over the drawing inside it.
+        // and the legend outside the plot, apart from each other and half a
+        // font size inside the picture's edges, the text over the drawing
+        // inside the plot; no line of text holds part of a place.
         for (const { width, openedAt } of [
             { width: 360, openedAt: 1280 },
             { width: 2560, openedAt: 2560 },
         ]) {
-            for (const run of [session("unsettled_cycle"), session("settled_cycle", "spatial_solver")]) {
+            const farStart = sessions.find((candidate) => candidate.lines === pictureProblems.farStart.lines);
+            for (const run of [session("unsettled_cycle"), session("settled_cycle", "spatial_solver"), farStart]) {
                 test(`${run.program}: the picture's text, ${width} pixels wide`, async () => {
                     const { page } = await pageOf(run.program, openedAt);
                     await endedSession(page, run);
@@ -775,14 +777,18 @@ for (const browserName of browserNames) {
                         right: frame.x + frame.width,
                         bottom: frame.y + frame.height,
                     };
+                    // Half a font size, but half a pixel: a glyph may reach a
+                    // little past the width the browser measures for its text.
+                    const margin = picture.fontSize / 2 - 0.5;
                     const whole = {
-                        left: 0,
-                        top: 0,
-                        right: picture.viewBox.width,
-                        bottom: picture.viewBox.height,
+                        left: margin,
+                        top: margin,
+                        right: picture.viewBox.width - margin,
+                        bottom: picture.viewBox.height - margin,
                     };
                     const outside = picture.texts.filter((text) => !text.inPlot);
                     for (const text of picture.texts) {
+                        assert.equal(text.text.includes("("), text.text.includes(")"), text.text);
                         assert.ok(text.fontSize * pixelsPerUnit >= 12, `${text.text}: ${text.fontSize}`);
                         assert.ok(
                             inside(text.box, text.inPlot ? plot : whole),
