@@ -17,8 +17,9 @@
 // The SVG's coordinates are the element's own pixels, so that its text keeps
 // its size on a phone and on a wide screen. Nothing is drawn until the
 // element reports its size; then the picture is drawn at once, before the
-// browser shows it, and again when the size changes. While a long solve
-// reports its iterates, the picture is drawn at most four times a second.
+// browser shows it, and again when the size changes or the element is
+// displayed again. While a long solve reports its iterates, the picture is
+// drawn at most four times a second.
 import { drawScene } from "./picture_scene.mjs";
 import { pictureDrawing, pictureFontSize } from "./picture_drawing.mjs";
 
@@ -43,6 +44,7 @@ export class ProblemPicture {
         this.caption = caption;
         this.dimension = options.dimension ?? 2;
         this.size = null; // until the element reports it
+        this.hidden = false;
         this.lastDrawing = -Infinity;
         this.drawScheduled = false;
         // A hidden text that measures the texts, in the picture while it is drawn.
@@ -106,21 +108,28 @@ export class ProblemPicture {
         this.scheduleDraw();
     }
 
-    // The element's size, in whole pixels: the first is drawn at once, before
-    // the browser shows the element; a later one no sooner than the next
-    // drawing is due.
+    // The element's size, in whole pixels, or none while it is not displayed
+    // (a size of 0), when its texts cannot be measured. The first size, and
+    // the size once the element is displayed again, are drawn at once, before
+    // the browser shows the element; a new size otherwise no sooner than the
+    // next drawing is due.
     resized(rectangle) {
         const width = Math.round(rectangle.width);
         const height = Math.round(rectangle.height);
-        if (width === 0 || height === 0 || (width === this.size?.width && height === this.size?.height)) {
+        if (width === 0 || height === 0) {
+            this.hidden = true;
             return;
         }
-        const first = this.size === null;
+        const shown = this.size === null || this.hidden;
+        this.hidden = false;
+        if (!shown && width === this.size.width && height === this.size.height) {
+            return;
+        }
         this.size = { width, height };
         // A text's width, in the picture's units, changes a little with the
         // scale the browser lays it out at.
         this.textWidths = new Map();
-        if (first) {
+        if (shown) {
             this.draw();
         } else {
             this.scheduleDraw();
@@ -128,9 +137,10 @@ export class ProblemPicture {
     }
 
     // One drawing for all the events of a moment, and no sooner than
-    // `drawingInterval` after the last; none before the size is known.
+    // `drawingInterval` after the last; none before the size is known, nor
+    // while the element is not displayed.
     scheduleDraw() {
-        if (this.drawScheduled || this.size === null) {
+        if (this.drawScheduled || this.size === null || this.hidden) {
             return;
         }
         this.drawScheduled = true;

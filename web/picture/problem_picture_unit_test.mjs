@@ -1,7 +1,7 @@
 // The picture as the page feeds it: nothing drawn before the element's
 // size, then one drawing at once at that size with all that was reported;
 // a burst of reports drawn once; the run's ending, its report and a new run;
-// a new size drawn again.
+// a new size drawn again, and the element displayed again.
 //   node --test web/picture/problem_picture_unit_test.mjs
 import assert from "node:assert/strict";
 import { before, test } from "node:test";
@@ -90,4 +90,14 @@ test("a run drawn as the page reports it", async () => {
     await resized;
     assert.equal(svg.drawings.at(-1), "0 0 200 250");
     assert.equal(svg.dataset.state, "empty");
+
+    // Not displayed, then displayed again at the same size: drawn at once
+    // with what came meanwhile, its texts measured anew.
+    const drawings = svg.drawings.length;
+    resize(0, 0);
+    picture.observe(demandPoint(1, 5, 5));
+    assert.equal(svg.drawings.length, drawings);
+    resize(200, 250);
+    assert.deepEqual(svg.drawings.slice(drawings), ["0 0 200 250"]);
+    assert.equal(svg.dataset.state, "problem");
 });
