@@ -36,11 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{"1e5e6", bits_of(100000.0f)}, RealTextCase{"-0", 0x80000000u},
         RealTextCase{"-0.0E0", 0x80000000u}, RealTextCase{"+", 0x00000000u},
         RealTextCase{"-", 0x80000000u}, RealTextCase{"E5", 0x00000000u},
-        RealTextCase{"--5", 0x80000000u},
+        RealTextCase{"--5", 0x80000000u}, RealTextCase{"\t \t+.5", bits_of(0.5f)},
         RealTextCase{"123456789012345678901234567890", bits_of(1.2345679e29f)},
         RealTextCase{"18446744073709551620", 0x5F800000u},  // 2^64
-        // At N = (2^64 - 1) / 10 only the digits 0 to 5 fit: the 6 of 2^64 is dropped.
+        // At N = (2^64 - 1) / 10 only the digits 0 to 5 fit: the 6 of 2^64 is
+        // dropped, the 5 of 2^64 - 1 taken; either way the single is 2^64.
         RealTextCase{"18446744073709551616", 0x5F800000u},
+        RealTextCase{"18446744073709551615", 0x5F800000u},
         // Rounded twice: first to double, then to single.
         RealTextCase{"1.0000000596046448", bits_of(1.0f)},
         RealTextCase{"1.000000536441803", 0x3F800004u}, RealTextCase{"3.4028235e38", 0x7F7FFFFFu},
