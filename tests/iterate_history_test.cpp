@@ -119,7 +119,7 @@ TEST(IterateHash, SpreadsTheIteratesOfALongSolveAndOfEachCoordinateOverTheSlots)
 
 class IterateHistoryTest : public ::testing::Test {
   protected:
-    // 2.2 MB, too large for a test's stack.
+    // Too large for a test's stack (solver/iterate_history_storage.hpp).
     const std::unique_ptr<IterateHistoryStorage> storage =
         std::make_unique<IterateHistoryStorage>();
 
