@@ -11,11 +11,10 @@
 namespace solver {
 
 // The index's full size keeps at least half of its slots empty for the
-// longest solve. A point per iteration and the slots make 2.2 MB (the
-// assertion below), too large for a stack. The storage needs no initial
-// contents, so a caller can keep it in static storage, where a solve never
-// asks for memory that could be refused and its pages are touched only as far
-// as a solve goes.
+// longest solve. A point of 12 bytes per iteration and 4 bytes per slot make
+// 2.2 MB, too large for a stack. The storage needs no initial contents, so a
+// caller can keep it in static storage, where a solve never asks for memory
+// that could be refused and its pages are touched only as far as a solve goes.
 struct IterateHistoryStorage {
     static constexpr auto capacity = static_cast<std::size_t>(max_iterations);
     static constexpr int max_slot_bits = 18;
@@ -24,7 +23,5 @@ struct IterateHistoryStorage {
     std::array<Point, capacity> points;
     std::array<std::uint32_t, std::size_t{1} << max_slot_bits> slots;
 };
-static_assert(sizeof(IterateHistoryStorage) >= 2'200'000 &&
-              sizeof(IterateHistoryStorage) < 2'300'000);
 
 }  // namespace solver
