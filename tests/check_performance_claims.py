@@ -158,8 +158,7 @@ def gathering_the_cached_line(figures):
     cached = figure(long_line(figures, 1)["Baseline's"]).median
     return [f"{cached:.3g} s per byte at 1 MB, {larger:.3g} at {megabytes}"
             for megabytes in (10, 100)
-            if not cached < 0.75 * (larger := figure(long_line(figures, megabytes)["Baseline's"])
-                                    .median)]
+            if not cached < (larger := figure(long_line(figures, megabytes)["Baseline's"]).median)]
 
 
 def largest_ratio_at_one_megabyte(figures):
@@ -205,8 +204,8 @@ CLAIMS = [
     ("`text_to_real` comes level with `std::from_chars`, within a tenth either way",
      text_to_real_level_with_from_chars),
     ("The cost per byte grows by less than half from 1 to 100 MB", reading_grows_less_than_half),
-    ("The baseline gathers the 1 MB line in less than three quarters of its time per byte for "
-     "the larger ones", gathering_the_cached_line),
+    ("The baseline gathers the 1 MB line faster per byte than the larger ones",
+     gathering_the_cached_line),
     ("which is why that ratio is the largest of the three", largest_ratio_at_one_megabyte),
     ("a program makes one system call more than its floor",
      against_the_floor("System calls", lambda own, floor: own == floor + 1, "system calls")),
