@@ -5,10 +5,8 @@ bench/report_figures writes. Each claim below quotes the words of the document
 that it checks: when the words change, or figures written anew no longer bear
 them out, the test fails and names the claim and the figures.
 
-A figure is a cell of the figures' tables: "5.79 ns (5.76 ns to 5.83 ns)", the
-median over the runs and their least and greatest, or a count ("589", "0").
-Claims are judged on the medians, and on the Met column where they speak of
-every run.
+Claims are judged on the figures' medians (bench/figures_file.py reads them),
+and on the Met column where they speak of every run.
 
 usage: check_performance_claims.py SOURCE_DIRECTORY
 
@@ -20,68 +18,10 @@ from __future__ import annotations
 import os
 import re
 import sys
-from dataclasses import dataclass
 
-UNITS = {"ns": 1e-9, "µs": 1e-6, "ms": 1e-3, "s": 1.0, "KiB": 1.0, "": 1.0}
-NUMBER = r"-?[\d,]+(?:\.\d+)?"
-FIGURE = re.compile(rf"^({NUMBER}) ?([a-zµKiB]*)(?: \(({NUMBER}) ?\S* to ({NUMBER}) ?\S*\))?$")
-
-
-@dataclass
-class Figure:
-    median: float
-    least: float
-    greatest: float
-
-
-def figure(cell: str) -> Figure:
-    match = FIGURE.match(cell.strip())
-    if not match:
-        raise ValueError(f"not a figure: {cell!r}")
-    number, unit, least, greatest = match.groups()
-    scale = UNITS[unit]
-    values = [float(text.replace(",", "")) * scale for text in (number, least or number,
-                                                                 greatest or number)]
-    return Figure(*values)
-
-
-@dataclass
-class Table:
-    caption: str  # the line before the table, or its section's heading
-    rows: list[dict[str, str]]
-
-    def row(self, **cells: str) -> dict[str, str]:
-        found = [row for row in self.rows if all(row[k] == v for k, v in cells.items())]
-        if len(found) != 1:
-            raise LookupError(f"{self.caption}: {len(found)} rows with {cells}")
-        return found[0]
-
-
-def tables_of(text: str) -> dict[str, list[Table]]:
-    """The tables of the figures file, by the benchmark of their section
-    ("solve_benchmark"), each with the line that stands before it."""
-    sections: dict[str, list[Table]] = {}
-    section = caption = ""
-    header: list[str] = []
-    for line in text.splitlines():
-        heading = re.match(r"^## .*\(`(\w+)`\)$", line)
-        if heading:
-            section = caption = heading.group(1)
-            sections[section] = []
-        elif line.startswith("|") and not header:
-            header = [cell.strip() for cell in line.strip("|").split("|")]
-            # Two columns share an empty heading nowhere; "to" names the floor.
-            sections[section].append(Table(caption, []))
-        elif line.startswith("|---"):
-            continue
-        elif line.startswith("|"):
-            cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
-            sections[section][-1].rows.append(dict(zip(header, cells)))
-        else:
-            header = []
-            if line.strip():
-                caption = line.strip()
-    return sections
+sys.dont_write_bytecode = True  # no Python caches in the tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+from figures_file import Table, figure, tables_of  # noqa: E402
 
 
 def whole_program_tables(figures: dict[str, list[Table]], points: int) -> list[Table]:
