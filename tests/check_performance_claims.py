@@ -49,6 +49,13 @@ def single_point_iterations(figures):
             if row["Points"] == "1" and row["Iterations per solve"] != "2"]
 
 
+def slow_convergence(figures):
+    return [f"{row['Points']} points, dimension {row['Dimension']}: "
+            f"{row['Iterations per solve']} iterations"
+            for row in figures["solve_benchmark"][0].rows
+            if row["Points"] != "1" and figure(row["Iterations per solve"]).median < 1000]
+
+
 def critical_path_above_dependent_sums(points: str, least_factor: float):
     def check(figures):
         solve = figures["solve_benchmark"][0]
@@ -134,6 +141,8 @@ def package_within_its_goal_with_one_point(figures):
 
 
 CLAIMS = [
+    ("The problems converge slowly, in thousands of iterations",
+     slow_convergence),
     ("a single point is always reached in 2 iterations", single_point_iterations),
     ("the critical path alone takes more than twice that floor's time with one point",
      critical_path_above_dependent_sums("1", 2.0)),
