@@ -20,9 +20,12 @@ import sys
 import tempfile
 from dataclasses import dataclass, field
 
-PROGRAM_NAMES = ("planar_solver", "spatial_solver")
+# The programs' names, from their one home.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "solver",
+                       "programs.txt")) as programs_file:
+    PROGRAM_NAMES = tuple(line.split()[0] for line in programs_file if not line.startswith("#"))
 # A command that is only a program's name is a session at a terminal.
-TERMINAL_COMMAND = re.compile(r"^(\./build/)?(planar_solver|spatial_solver)$")
+TERMINAL_COMMAND = re.compile(r"^(\./build/)?(" + "|".join(PROGRAM_NAMES) + ")$")
 MARKER = re.compile(r"^\s*<!--\s*example(.*?)-->\s*$")
 FENCE = re.compile(r"^(\s*)(```+)")
 # What a program writes to standard error when its input ends while it needs a line.

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "console_io/decimal_conversion.hpp"
+#include "value_bits.hpp"
 
 namespace console_io {
 namespace {
 
-float single(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
+using test_support::single_with_bits;
+
 std::string all_digits(const RealDigits& result) {
     return std::string(result.digits.begin(), result.digits.end());
 }
@@ -86,7 +85,7 @@ TEST(RealToDigitsSpecial, ZerosInfinitiesAndNaNs) {
         EXPECT_EQ(result.exponent, 0);
     }
     for (std::uint32_t nan_bits : {0x7FC00000u, 0xFFC00000u, 0x7FFFFFFFu, 0x7F800001u}) {
-        const RealDigits result = real_to_digits(single(nan_bits), 7, decimals);
+        const RealDigits result = real_to_digits(single_with_bits(nan_bits), 7, decimals);
         EXPECT_EQ(all_digits(result), "NaN" + std::string(17, ' '));
         EXPECT_EQ(result.exponent, 0);
     }
@@ -102,7 +101,7 @@ TEST(RealToDigitsSpecial, EveryBinadeStartsWithANonZeroDigitAndEndsTheDigitsWith
             if (bits == 0) {
                 continue;
             }
-            const RealDigits result = real_to_digits(single(bits), 8, significant);
+            const RealDigits result = real_to_digits(single_with_bits(bits), 8, significant);
             EXPECT_GE(result.digits[0], '1') << std::hex << bits;
             EXPECT_LE(result.digits[0], '9') << std::hex << bits;
             for (std::size_t i = 0; i < 8; ++i) {

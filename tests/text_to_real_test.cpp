@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
 #include "console_io/decimal_conversion.hpp"
+#include "value_bits.hpp"
 
 namespace console_io {
 namespace {
 
-std::uint32_t bits_of(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
+using test_support::bits_of;
 
 struct RealTextCase {
     const char* text;
