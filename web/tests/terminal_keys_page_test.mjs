@@ -30,9 +30,9 @@ const focusedElement = (page) =>
 const terminalFocus = "xterm-helper-textarea";
 
 // Double-clicks the word `word` where it first shows on the terminal's
-// screen, which selects it.
+// screen, once it shows there, which selects it.
 async function doubleClickWord(page, word) {
-    const point = await page.evaluate((word) => {
+    const found = await page.waitForFunction((word) => {
         const terminal = window.solverPage.terminal;
         const buffer = terminal.buffer.active;
         const screen = document.querySelector("#terminal .xterm-screen").getBoundingClientRect();
@@ -49,8 +49,8 @@ async function doubleClickWord(page, word) {
             }
         }
         return null;
-    }, word);
-    assert.notEqual(point, null, `${word} is not on the screen`);
+    }, {}, word);
+    const point = await found.jsonValue();
     await page.mouse.click(point.x, point.y, { count: 2 });
     assert.equal(await page.evaluate(() => window.solverPage.terminal.getSelection()), word);
 }
