@@ -103,6 +103,7 @@ class SolverPage {
             elements.pictureFigure.scrollIntoView({ block: "start" });
             this.terminal.focus();
         });
+        pressLeavesFocus(elements.showTerminal);
         elements.showTerminal.addEventListener("click", () => {
             elements.terminal.scrollIntoView({ block: "start" });
             this.terminal.focus();

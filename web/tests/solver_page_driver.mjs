@@ -31,11 +31,11 @@ const runTimeout = 60_000;
 const windowSize = { width: 1100, height: 900 };
 
 // How each browser is launched: its profile in `home`, headless or in a
-// window on $DISPLAY. A window's page takes the window's size, and its
-// downloads go to `home`/Downloads, the place a person's browser saves to.
-// Puppeteer's profile lets Firefox keep the focus while its window is not
-// the active one; a window that is tested as a person meets it has
-// Firefox's own focus.
+// window on $DISPLAY, Firefox with `firefoxPreferences` in its profile. A
+// window's page takes the window's size, and its downloads go to
+// `home`/Downloads, the place a person's browser saves to. Puppeteer's
+// profile lets Firefox keep the focus while its window is not the active
+// one; a window that is tested as a person meets it has Firefox's own focus.
 const launchSettings = {
     chromium: (home, headed) => ({
         browser: "chrome",
@@ -53,17 +53,17 @@ const launchSettings = {
         ],
         ...(headed ? { defaultViewport: null, env: { ...process.env, HOME: home } } : {}),
     }),
-    firefox: (home, headed) => ({
+    firefox: (home, headed, firefoxPreferences) => ({
         browser: "firefox",
         executablePath: process.env.SOLVER_FIREFOX ?? "/usr/bin/firefox-esr",
         headless: !headed,
         userDataDir: path.join(home, "profile"),
+        extraPrefsFirefox: { ...(headed ? { "focusmanager.testmode": false } : {}), ...firefoxPreferences },
         ...(headed
             ? {
                   args: [`--width=${windowSize.width}`, `--height=${windowSize.height}`],
                   defaultViewport: null,
                   env: { ...process.env, HOME: home },
-                  extraPrefsFirefox: { "focusmanager.testmode": false },
               }
             : {}),
     }),
@@ -73,13 +73,13 @@ const launchSettings = {
 // after them; the returned object's `browser` is the browser in between,
 // and `downloads` the directory of its downloads. With `headed`, the
 // browser opens windows on $DISPLAY.
-export function browserForTests(browserName, { headed = false } = {}) {
+export function browserForTests(browserName, { headed = false, firefoxPreferences = {} } = {}) {
     const launched = { browser: null, name: browserName, downloads: null };
     let home;
     before(async () => {
         home = fs.mkdtempSync(path.join(os.tmpdir(), `solver-pages-${browserName}-`));
         launched.downloads = path.join(home, "Downloads");
-        launched.browser = await puppeteer.launch(launchSettings[browserName](home, headed));
+        launched.browser = await puppeteer.launch(launchSettings[browserName](home, headed, firefoxPreferences));
     });
     after(async () => {
         await launched.browser?.close();
@@ -263,7 +263,7 @@ export async function screenRows(page) {
 
 // The row that begins a run on the screen: "[run 2] $ planar_solver", with
 // " < FILE" after it for a run on a file.
-const runHeading = /^\[run (\d+)\] \$ /;
+export const runHeading = /^\[run (\d+)\] \$ /;
 
 // The rows of run `run` among the screen's rows, from the row that begins
 // it; all of them if it has scrolled out of what the terminal keeps.
@@ -298,6 +298,49 @@ export function withoutTrailingEmptyRows(rows) {
         end -= 1;
     }
     return rows.slice(0, end);
+}
+
+// Keeps, in the page, each file that a save offers instead of downloading
+// it: the Blob behind the link the page clicks, and the link's file name.
+export async function captureSaves(page) {
+    await page.evaluate(() => {
+        const blobs = new Map();
+        window.savedFiles = [];
+        const createObjectURL = URL.createObjectURL;
+        URL.createObjectURL = (blob) => {
+            const url = createObjectURL(blob);
+            blobs.set(url, blob);
+            return url;
+        };
+        HTMLAnchorElement.prototype.click = function () {
+            window.savedFiles.push({ name: this.download, blob: blobs.get(this.href) });
+        };
+    });
+}
+
+// The files saved since captureSaves, each {name, bytes}, the bytes as text
+// of one character a byte.
+export async function savedFiles(page) {
+    return page.evaluate(async () =>
+        Promise.all(
+            window.savedFiles.map(async ({ name, blob }) => ({
+                name,
+                bytes: Array.from(new Uint8Array(await blob.arrayBuffer()), (byte) => String.fromCharCode(byte)).join(
+                    "",
+                ),
+            })),
+        ),
+    );
+}
+
+// A finished run's bytes as the page keeps them to be saved: its
+// "transcript" or its "session", as text of one character a byte.
+export async function keptBytes(page, run, kept) {
+    return page.evaluate(
+        (run, kept) => Array.from(window.solverPage.keptBytes(run, kept), (byte) => String.fromCharCode(byte)).join(""),
+        run,
+        kept,
+    );
 }
 
 // Records, in the page, the keys that reach the terminal: each keydown on
