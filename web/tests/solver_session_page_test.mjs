@@ -165,6 +165,7 @@ for (const browserName of browserNames) {
                     await typeLines(page, lines, { waiting: true });
                     if (end !== undefined) {
                         await linux.pressKey("C-d");
+                        await waitForRead(page, lines.length);
                         await pressKeys(page, end);
                     }
                     const shown = await ended(page);
