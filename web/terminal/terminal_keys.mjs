@@ -14,6 +14,9 @@
 //                          running; without, goes to the program, which stops
 //   Ctrl+Shift+C,          copy the selected text
 //   Ctrl+Insert
+//   F1 to F12              the browser's (F5 reloads the page), and nothing
+//                          reaches the program, whose line would take the
+//                          widget's escape sequence for the key as characters
 //   Ctrl+Backspace,        erase the last word: the line discipline's word erase
 //   Alt+Backspace          (Ctrl+W at a Linux terminal, a key the browser keeps
 //                          for closing the tab). Without this the widget sends
@@ -55,6 +58,9 @@ function keyAction(event) {
     }
     if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) {
         return "tab";
+    }
+    if (/^F\d+$/.test(event.key)) {
+        return "browser";
     }
     if (event.key === "Backspace" && event.ctrlKey !== event.altKey && !event.metaKey) {
         return "eraseWord";

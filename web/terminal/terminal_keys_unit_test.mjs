@@ -108,6 +108,11 @@ const cases = [
     },
     { name: "Ctrl+Alt+V is the widget's", press: ["Ctrl+Alt+V"], results: ["widget"] },
     {
+        name: "the function keys are the browser's",
+        press: ["F1", "F5", "Shift+F10", "F12"],
+        results: ["browser", "browser", "browser", "browser"],
+    },
+    {
         name: "Ctrl+Backspace and Alt+Backspace erase a word",
         press: ["Ctrl+Backspace", "Alt+Backspace", "Ctrl+Shift+Backspace"],
         results: ["browser prevented", "browser prevented", "browser prevented"],

@@ -1,9 +1,10 @@
 // The page in a Chromium and a Firefox window, typed into with real keys
 // and clicked with a real mouse through the X server (x_input.mjs), as a
 // person meets it: the browser acts on its own shortcuts then, which it does
-// not on the keys that automation sends into a page. Ctrl+W, and in Firefox
-// Ctrl+Q, ask before the page goes while a program runs or a finished run is
-// not saved, and close it without a question once every run is saved;
+// not on the keys that automation sends into a page. Ctrl+W, F5 (reload),
+// and in Firefox Ctrl+Q, ask before the page goes while a program runs or a
+// finished run is not saved, and Ctrl+W closes it without a question once
+// every run is saved; F5 types nothing into the program's line;
 // Ctrl+T opens a tab and types nothing; Ctrl+Backspace and Alt+Backspace
 // erase a word; a save, by the keyboard and by the mouse, writes the run's
 // bytes to the downloads, and the next key reaches the terminal (in Firefox
@@ -133,6 +134,7 @@ for (const browserName of browserNames) {
             }
             // In the middle of the session: the program runs.
             assert.equal(await pressLeavingKey(browser, page, "ctrl+w"), "asked");
+            assert.equal(await pressLeavingKey(browser, page, "F5"), "asked");
             if (browserName === "firefox") {
                 assert.equal(await pressLeavingKey(browser, page, "ctrl+q"), "asked");
             }
