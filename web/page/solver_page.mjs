@@ -89,8 +89,19 @@ class SolverPage {
             }
         });
         elements.finishedRuns.addEventListener("click", (event) => this.saveClicked(event.target));
-        // Opening the key help leaves the focus in the terminal; on a touch
-        // screen the help is not covered by the on-screen keyboard.
+        this.connectKeyHelpAndPictureButtons(elements);
+        window.addEventListener("beforeunload", (event) => {
+            if (this.running || this.history.hasUnsaved()) {
+                event.preventDefault();
+            }
+        });
+    }
+
+    // The key help's line and the buttons between the terminal and the
+    // picture. A press on one leaves the focus where it is, and its use gives
+    // the terminal the focus; but for the key help on a touch screen, where
+    // the focus would bring up the on-screen keyboard over the help.
+    connectKeyHelpAndPictureButtons(elements) {
         const keyHelpSummary = elements.keyHelp.querySelector("summary");
         pressLeavesFocus(keyHelpSummary);
         keyHelpSummary.addEventListener("click", () => {
@@ -107,11 +118,6 @@ class SolverPage {
         elements.showTerminal.addEventListener("click", () => {
             elements.terminal.scrollIntoView({ block: "start" });
             this.terminal.focus();
-        });
-        window.addEventListener("beforeunload", (event) => {
-            if (this.running || this.history.hasUnsaved()) {
-                event.preventDefault();
-            }
         });
     }
 
