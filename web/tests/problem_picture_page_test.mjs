@@ -365,7 +365,7 @@ for (const browserName of browserNames) {
                         Math.abs(height - (boxHeight - borders("borderTopWidth", "borderBottomWidth"))) < 1
                     );
                 },
-                { timeout: 60_000 },
+                {},
                 state,
             );
             return page.evaluate(readPicture);

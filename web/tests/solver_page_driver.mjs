@@ -24,7 +24,9 @@ const puppeteer = createRequire(path.join(pageDirectory, "web_packages", "packag
 export const browserNames = (process.env.SOLVER_TEST_BROWSERS ?? "chromium,firefox").split(",");
 export const { KnownDevices } = puppeteer;
 
-// A run that the tests wait for ends well within this (milliseconds).
+// A run that the tests wait for ends well within this (milliseconds), and
+// so does every other wait of theirs, a page's load too: a bound on a
+// failure's wait, far above what any takes on two busy cores.
 const runTimeout = 60_000;
 
 // The size of a browser's window on the X display, in pixels.
@@ -125,6 +127,7 @@ export const pageUrl = (program, directory = pageDirectory) =>
 // `beforeLoad(page)` prepares the page before it loads.
 export async function openPage(browser, program, { viewport, device, url = pageUrl(program), beforeLoad } = {}) {
     const page = await browser.newPage();
+    page.setDefaultTimeout(runTimeout);
     await beforeLoad?.(page);
     const requests = [];
     const pageErrors = [];
@@ -156,7 +159,7 @@ export async function waitForRun(page, run, state) {
             const status = document.getElementById("status");
             return status.dataset.run === String(run) && status.dataset.state === state;
         },
-        { timeout: runTimeout },
+        {},
         run,
         state,
     );
@@ -173,7 +176,7 @@ export async function waitForRead(page, lines) {
                 (status.dataset.inputLines === String(lines) && status.dataset.input === "waiting")
             );
         },
-        { timeout: runTimeout },
+        {},
         lines,
     );
 }
