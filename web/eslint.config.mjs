@@ -43,7 +43,7 @@ export default [
         languageOptions: { globals: globals.node },
     },
     {
-        files: ["web/tests/*_page_test.mjs", "web/tests/*page_driver.mjs"],
+        files: ["web/tests/*_page_test.mjs", "web/tests/*page_driver.mjs", "web/tests/x_input.mjs"],
         languageOptions: { globals: { ...globals.node, ...globals.browser } },
     },
 ];

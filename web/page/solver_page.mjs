@@ -12,7 +12,13 @@
 // chosen from disk, as `planar_solver < file` reads one. When the program
 // ends, the terminal shows its exit status as a shell holds it in `$?`
 // (status & 255: 255 after an error report, 130 after Ctrl+C), and Enter runs
-// the program again.
+// the program again. The terminal keeps what it showed: each run begins below
+// the last one's end with a line that names it, as a shell shows its prompt
+// and the command.
+//
+// Leaving the page while a program runs, or while a finished run is saved
+// neither way, loses work: the browser asks first. The controls give the
+// terminal the focus back, so that the next key typed reaches it.
 import { decodeBase64 } from "./base64.mjs";
 import { concatenateBytes } from "../program/byte_concatenation.mjs";
 import { offerDownload } from "./file_download.mjs";
@@ -23,19 +29,20 @@ import { ScreenOutput } from "../terminal/screen_output.mjs";
 import { SolutionLineFinder } from "../picture/solution_line.mjs";
 import { stoppedStatus } from "../program/solver_program.mjs";
 import { TerminalLineDiscipline } from "../terminal/terminal_line_discipline.mjs";
+import { addTouchKeys, pressLeavesFocus } from "../terminal/touch_keys.mjs";
+import { TouchScreenLayout } from "./touch_screen_layout.mjs";
 import { WorkerRun } from "../program/worker_run.mjs";
 
 const encoder = new TextEncoder();
-
-// The terminal's full reset (RIS): an empty screen, nothing to scroll back to.
-const fullReset = "\x1bc";
 
 class SolverPage {
     // wasmBase64: the program; workerScript: the text of the worker's script;
     // solutionHeading: the line the program prints before its solution line.
     // Terminal, FitAddon: xterm.js's constructors. elements: the page's
-    // terminal container, its keys' text, buttons, file input, status line,
-    // list of finished runs and picture.
+    // terminal container, its keys' help and the list in it, the row of
+    // touch keys, buttons, file input, status line, list of finished runs,
+    // and the picture with its figure and the buttons between it and the
+    // terminal.
     constructor({ programName, wasmBase64, workerScript, solutionHeading, Terminal, FitAddon, elements }) {
         this.programName = programName;
         this.solutionHeading = solutionHeading;
@@ -50,6 +57,14 @@ class SolverPage {
             onInput: (text) => this.typed(text),
             programRunning: () => this.running,
         });
+        this.touchScreen = new TouchScreenLayout({
+            root: elements.terminal.ownerDocument.documentElement,
+            keyHelp: elements.keyHelp,
+            terminalBox: elements.terminal,
+            keyRow: elements.touchKeys,
+            terminalHasFocus: () => elements.terminal.contains(elements.terminal.ownerDocument.activeElement),
+        });
+        addTouchKeys(elements.touchKeys, this.terminal);
         this.screen = new ScreenOutput((bytes, parsed) => this.terminal.write(bytes, parsed));
         this.running = false;
         this.lines = null; // the line discipline of the run in progress
@@ -74,9 +89,40 @@ class SolverPage {
             }
         });
         elements.finishedRuns.addEventListener("click", (event) => this.saveClicked(event.target));
+        this.connectKeyHelpAndPictureButtons(elements);
+        window.addEventListener("beforeunload", (event) => {
+            if (this.running || this.history.hasUnsaved()) {
+                event.preventDefault();
+            }
+        });
+    }
+
+    // The key help's line and the buttons between the terminal and the
+    // picture. A press on one leaves the focus where it is, and its use gives
+    // the terminal the focus; but for the key help on a touch screen, where
+    // the focus would bring up the on-screen keyboard over the help.
+    connectKeyHelpAndPictureButtons(elements) {
+        const keyHelpSummary = elements.keyHelp.querySelector("summary");
+        pressLeavesFocus(keyHelpSummary);
+        keyHelpSummary.addEventListener("click", () => {
+            if (!this.touchScreen.onTouchScreen) {
+                this.terminal.focus();
+            }
+        });
+        pressLeavesFocus(elements.showPicture);
+        elements.showPicture.addEventListener("click", () => {
+            elements.pictureFigure.scrollIntoView({ block: "start" });
+            this.terminal.focus();
+        });
+        pressLeavesFocus(elements.showTerminal);
+        elements.showTerminal.addEventListener("click", () => {
+            elements.terminal.scrollIntoView({ block: "start" });
+            this.terminal.focus();
+        });
     }
 
     typed(text) {
+        this.touchScreen.typed();
         if (this.running) {
             this.lines.receive(text);
         } else if (text.includes("\r")) {
@@ -95,9 +141,11 @@ class SolverPage {
     }
 
     // Runs the program once, its input typed at the terminal or read from
-    // `file`. A run in progress is stopped first.
+    // `file`. A run in progress is stopped first, its output not yet shown
+    // dropped, as Ctrl+C drops it.
     async run(file) {
         if (this.running) {
+            this.screen.discard();
             this.stop();
         }
         this.running = true;
@@ -106,12 +154,7 @@ class SolverPage {
         this.session = [];
         this.solutionLine = new SolutionLineFinder(this.solutionHeading);
         this.picture?.reset();
-        // The screen is cleared after what it still shows of the run before.
-        this.screen.discard();
-        this.screen.show(encoder.encode(fullReset));
-        if (file !== null) {
-            this.screen.show(encoder.encode(`[${this.programName} < ${file.name}]\r\n`));
-        }
+        this.screen.show(encoder.encode(`${runHeading(this.runCount, this.programName, file)}\r\n`));
         // Lines typed while the program reads a file are echoed and go
         // nowhere, as at a terminal where the shell would read them later.
         const session = this.session;
@@ -215,6 +258,8 @@ class SolverPage {
         return concatenateBytes(this.transcript);
     }
 
+    // The finished runs, newest first, each named by its number, as is each
+    // of its save buttons for a screen reader.
     listFinishedRuns() {
         const document = this.elements.finishedRuns.ownerDocument;
         const items = this.history.runs.map((run) => {
@@ -227,6 +272,7 @@ class SolverPage {
                 const button = document.createElement("button");
                 button.type = "button";
                 button.textContent = label;
+                button.setAttribute("aria-label", `${label}, run ${run.number}`);
                 button.dataset.run = String(run.number);
                 button.dataset.kept = kept;
                 item.append(button, " ");
@@ -248,8 +294,16 @@ class SolverPage {
         }
         const kept = target.dataset.kept;
         offerDownload(`${this.programName}-run${number}-${kept}.txt`, this.keptBytes(number, kept));
+        this.history.markSaved(number);
         this.terminal.focus();
     }
+}
+
+// The line that begins a run on the terminal, as a shell's prompt and the
+// command typed after it show a program started, with the run's number that
+// its entry among the finished runs has.
+function runHeading(number, programName, file) {
+    return `[run ${number}] $ ${programName}${file === null ? "" : ` < ${file.name}`}`;
 }
 
 // Starts the page and its first run; returns the page, which the browser

@@ -14,9 +14,20 @@
 //                          running; without, goes to the program, which stops
 //   Ctrl+Shift+C,          copy the selected text
 //   Ctrl+Insert
+//   F1 to F12              the browser's (F5 reloads the page), and nothing
+//                          reaches the program, whose line would take the
+//                          widget's escape sequence for the key as characters
+//   Ctrl+Backspace,        erase the last word: the line discipline's word erase
+//   Alt+Backspace          (Ctrl+W at a Linux terminal, a key the browser keeps
+//                          for closing the tab). Without this the widget sends
+//                          ^H and ESC DEL, which a Linux terminal's line takes
+//                          as characters
 //
 // The widget asks the handler about every key event; false leaves the event
 // to the browser, and the widget does nothing with it.
+
+// What the line discipline takes as the word erase.
+const wordErase = "\x17";
 
 // The letter of a key with Ctrl, from its character, or from the key's place
 // on the keyboard where the layout's characters are not Latin letters.
@@ -47,6 +58,12 @@ function keyAction(event) {
     }
     if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) {
         return "tab";
+    }
+    if (/^F\d+$/.test(event.key)) {
+        return "browser";
+    }
+    if (event.key === "Backspace" && event.ctrlKey !== event.altKey && !event.metaKey) {
+        return "eraseWord";
     }
     return "terminal";
 }
@@ -88,6 +105,10 @@ export function terminalKeyHandler({ hasSelection, copySelection, type, programR
                 return false;
             case "copy":
                 copySelection();
+                event.preventDefault();
+                return false;
+            case "eraseWord":
+                type(wordErase);
                 event.preventDefault();
                 return false;
             default:

@@ -108,6 +108,28 @@ const cases = [
     },
     { name: "Ctrl+Alt+V is the widget's", press: ["Ctrl+Alt+V"], results: ["widget"] },
     {
+        name: "the function keys are the browser's",
+        press: ["F1", "F5", "Shift+F10", "F12"],
+        results: ["browser", "browser", "browser", "browser"],
+    },
+    {
+        name: "Ctrl+Backspace and Alt+Backspace erase a word",
+        press: ["Ctrl+Backspace", "Alt+Backspace", "Ctrl+Shift+Backspace"],
+        results: ["browser prevented", "browser prevented", "browser prevented"],
+        typed: "\x17\x17\x17",
+    },
+    {
+        name: "Backspace, and Ctrl+Alt+Backspace, are the widget's",
+        press: ["Backspace", "Ctrl+Alt+Backspace"],
+        results: ["widget", "widget"],
+    },
+    {
+        name: "Escape, then Alt+Backspace: the Escape, then the word erase",
+        press: ["Escape", "Alt+Backspace"],
+        results: ["browser prevented", "browser prevented"],
+        typed: "\x1b\x17",
+    },
+    {
         name: "once the program has ended, Tab moves the focus on",
         running: false,
         press: ["Tab"],

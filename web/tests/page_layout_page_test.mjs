@@ -119,9 +119,8 @@ for (const browserName of browserNames) {
                 await page.evaluate(() => document.activeElement.blur());
                 const { terminal } = await layout(page);
                 await page.touchscreen.tap((terminal.left + terminal.right) / 2, terminal.top + 20);
-                assert.ok(
-                    await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")),
-                );
+                // The tap's click, and the focus it gives, come after the touch.
+                await page.waitForFunction(() => document.activeElement.classList.contains("xterm-helper-textarea"));
                 for (const line of tenths) {
                     for (const character of line) {
                         await page.keyboard.sendCharacter(character);

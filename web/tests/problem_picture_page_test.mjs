@@ -485,7 +485,7 @@ for (const browserName of browserNames) {
         // The picture once it has drawn `state` at the size it has on the
         // page, and, with `exitStatus`, the end of the run with that status.
         async function pictureDrawn(page, state, exitStatus = "") {
-            await page.waitForFunction(drawnAtItsSize, { timeout: 60_000 }, state, String(exitStatus));
+            await page.waitForFunction(drawnAtItsSize, {}, state, String(exitStatus));
             return page.evaluate(readPicture);
         }
 
@@ -678,7 +678,6 @@ for (const browserName of browserNames) {
                 if (ending.inTheSolve) {
                     await page.waitForFunction(() => window.solverPage.picture.problem.iterates.x.length > 0, {
                         polling: "raf",
-                        timeout: 60_000,
                     });
                 } else {
                     await waitForRead(page, ending.lines.length);
@@ -726,7 +725,7 @@ for (const browserName of browserNames) {
                         }),
                 });
                 await waitForRead(page, 0);
-                await page.waitForFunction(drawnAtItsSize, { timeout: 60_000 }, "empty", "");
+                await page.waitForFunction(drawnAtItsSize, {}, "empty", "");
                 const { drawings, size } = await page.evaluate(
                     () =>
                         new Promise((resolve) =>

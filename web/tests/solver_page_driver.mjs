@@ -1,5 +1,5 @@
-// What the pages' tests share: the browsers, headless Chromium and Firefox
-// driven by puppeteer-core; a page opened from the file system with every
+// What the pages' tests share: the browsers, Chromium and Firefox driven by
+// puppeteer-core, headless or in windows on an X display; a page opened from the file system with every
 // request but its own refused; typing, pasting and the clipboard; what the
 // page shows at the end of a run; and the Linux program's bytes for the same
 // input, run here through a pipe.
@@ -24,15 +24,26 @@ const puppeteer = createRequire(path.join(pageDirectory, "web_packages", "packag
 export const browserNames = (process.env.SOLVER_TEST_BROWSERS ?? "chromium,firefox").split(",");
 export const { KnownDevices } = puppeteer;
 
-// A run that the tests wait for ends well within this (milliseconds).
+// A run that the tests wait for ends well within this (milliseconds), and
+// so does every other wait of theirs, a page's load too: a bound on a
+// failure's wait, far above what any takes on two busy cores.
 const runTimeout = 60_000;
 
+// The size of a browser's window on the X display, in pixels.
+const windowSize = { width: 1100, height: 900 };
+
+// How each browser is launched: its profile in `home`, headless or in a
+// window on $DISPLAY, Firefox with `firefoxPreferences` in its profile. A
+// window's page takes the window's size, and its downloads go to
+// `home`/Downloads, the place a person's browser saves to. Puppeteer's
+// profile lets Firefox keep the focus while its window is not the active
+// one; a window that is tested as a person meets it has Firefox's own focus.
 const launchSettings = {
-    chromium: (profile) => ({
+    chromium: (home, headed) => ({
         browser: "chrome",
         executablePath: process.env.SOLVER_CHROMIUM ?? "/usr/bin/chromium",
-        headless: true,
-        userDataDir: profile,
+        headless: !headed,
+        userDataDir: path.join(home, "profile"),
         args: [
             ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
             "--disable-gpu",
@@ -40,28 +51,41 @@ const launchSettings = {
             "--disable-background-networking",
             "--disable-component-update",
             "--disable-sync",
+            ...(headed ? [`--window-size=${windowSize.width},${windowSize.height}`, "--window-position=0,0"] : []),
         ],
+        ...(headed ? { defaultViewport: null, env: { ...process.env, HOME: home } } : {}),
     }),
-    firefox: (profile) => ({
+    firefox: (home, headed, firefoxPreferences) => ({
         browser: "firefox",
         executablePath: process.env.SOLVER_FIREFOX ?? "/usr/bin/firefox-esr",
-        headless: true,
-        userDataDir: profile,
+        headless: !headed,
+        userDataDir: path.join(home, "profile"),
+        extraPrefsFirefox: { ...(headed ? { "focusmanager.testmode": false } : {}), ...firefoxPreferences },
+        ...(headed
+            ? {
+                  args: [`--width=${windowSize.width}`, `--height=${windowSize.height}`],
+                  defaultViewport: null,
+                  env: { ...process.env, HOME: home },
+              }
+            : {}),
     }),
 };
 
 // Launches the browser before the tests of a describe block and closes it
-// after them; the returned object's `browser` is the browser in between.
-export function browserForTests(browserName) {
-    const launched = { browser: null, name: browserName };
-    let profile;
+// after them; the returned object's `browser` is the browser in between,
+// and `downloads` the directory of its downloads. With `headed`, the
+// browser opens windows on $DISPLAY.
+export function browserForTests(browserName, { headed = false, firefoxPreferences = {} } = {}) {
+    const launched = { browser: null, name: browserName, downloads: null };
+    let home;
     before(async () => {
-        profile = fs.mkdtempSync(path.join(os.tmpdir(), `solver-pages-${browserName}-`));
-        launched.browser = await puppeteer.launch(launchSettings[browserName](profile));
+        home = fs.mkdtempSync(path.join(os.tmpdir(), `solver-pages-${browserName}-`));
+        launched.downloads = path.join(home, "Downloads");
+        launched.browser = await puppeteer.launch(launchSettings[browserName](home, headed, firefoxPreferences));
     });
     after(async () => {
         await launched.browser?.close();
-        fs.rmSync(profile, { recursive: true, force: true });
+        fs.rmSync(home, { recursive: true, force: true });
     });
     return launched;
 }
@@ -103,6 +127,7 @@ export const pageUrl = (program, directory = pageDirectory) =>
 // `beforeLoad(page)` prepares the page before it loads.
 export async function openPage(browser, program, { viewport, device, url = pageUrl(program), beforeLoad } = {}) {
     const page = await browser.newPage();
+    page.setDefaultTimeout(runTimeout);
     await beforeLoad?.(page);
     const requests = [];
     const pageErrors = [];
@@ -134,7 +159,7 @@ export async function waitForRun(page, run, state) {
             const status = document.getElementById("status");
             return status.dataset.run === String(run) && status.dataset.state === state;
         },
-        { timeout: runTimeout },
+        {},
         run,
         state,
     );
@@ -151,7 +176,7 @@ export async function waitForRead(page, lines) {
                 (status.dataset.inputLines === String(lines) && status.dataset.input === "waiting")
             );
         },
-        { timeout: runTimeout },
+        {},
         lines,
     );
 }
@@ -239,21 +264,35 @@ export async function screenRows(page) {
     return rows.map((row) => row.replace(/ +$/, ""));
 }
 
-// The page's transcript, its exit status shown, and the terminal's rows.
+// The row that begins a run on the screen: "[run 2] $ planar_solver", with
+// " < FILE" after it for a run on a file.
+export const runHeading = /^\[run (\d+)\] \$ /;
+
+// The rows of run `run` among the screen's rows, from the row that begins
+// it; all of them if it has scrolled out of what the terminal keeps.
+export function runRows(rows, run) {
+    const start = rows.findIndex((row) => runHeading.exec(row)?.[1] === String(run));
+    return start === -1 ? rows : rows.slice(start);
+}
+
+// The page's transcript, its exit status shown, and the terminal's rows of
+// the run.
 export async function ended(page, run = 1) {
     await waitForRun(page, run, "ended");
     const shown = await page.evaluate(() => ({
         transcript: Array.from(window.solverPage.transcriptBytes(), (byte) => String.fromCharCode(byte)).join(""),
         status: Number(document.getElementById("status").dataset.exitStatus),
     }));
-    return { ...shown, screen: await screenRows(page) };
+    return { ...shown, screen: runRows(await screenRows(page), run) };
 }
 
-// The rows the program's session left on the screen: those before the
-// page's own line of the exit status, without the empty rows at the end.
+// The rows the program's session left on the screen, from the rows of its
+// run: those after the row that begins the run and before the page's own
+// line of the exit status, without the empty rows at the end.
 export function sessionRows(screen) {
+    const start = runHeading.test(screen[0]) ? 1 : 0;
     const end = screen.findIndex((row) => /^\[exit status \d+\]$/.test(row));
-    return withoutTrailingEmptyRows(screen.slice(0, end === -1 ? screen.length : end));
+    return withoutTrailingEmptyRows(screen.slice(start, end === -1 ? screen.length : end));
 }
 
 export function withoutTrailingEmptyRows(rows) {
@@ -262,6 +301,65 @@ export function withoutTrailingEmptyRows(rows) {
         end -= 1;
     }
     return rows.slice(0, end);
+}
+
+// Keeps, in the page, each file that a save offers instead of downloading
+// it: the Blob behind the link the page clicks, and the link's file name.
+export async function captureSaves(page) {
+    await page.evaluate(() => {
+        const blobs = new Map();
+        window.savedFiles = [];
+        const createObjectURL = URL.createObjectURL;
+        URL.createObjectURL = (blob) => {
+            const url = createObjectURL(blob);
+            blobs.set(url, blob);
+            return url;
+        };
+        HTMLAnchorElement.prototype.click = function () {
+            window.savedFiles.push({ name: this.download, blob: blobs.get(this.href) });
+        };
+    });
+}
+
+// The files saved since captureSaves, each {name, bytes}, the bytes as text
+// of one character a byte.
+export async function savedFiles(page) {
+    return page.evaluate(async () =>
+        Promise.all(
+            window.savedFiles.map(async ({ name, blob }) => ({
+                name,
+                bytes: Array.from(new Uint8Array(await blob.arrayBuffer()), (byte) => String.fromCharCode(byte)).join(
+                    "",
+                ),
+            })),
+        ),
+    );
+}
+
+// A finished run's bytes as the page keeps them to be saved: its
+// "transcript" or its "session", as text of one character a byte.
+export async function keptBytes(page, run, kept) {
+    return page.evaluate(
+        (run, kept) => Array.from(window.solverPage.keptBytes(run, kept), (byte) => String.fromCharCode(byte)).join(""),
+        run,
+        kept,
+    );
+}
+
+// Records, in the page, the keys that reach the terminal: each keydown on
+// the terminal's text box, by its key name.
+export async function recordTerminalKeys(page) {
+    await page.evaluate(() => {
+        window.terminalKeysSeen = [];
+        document
+            .querySelector(".xterm-helper-textarea")
+            .addEventListener("keydown", (event) => window.terminalKeysSeen.push(event.key), { capture: true });
+    });
+}
+
+// Waits until the key `key` has reached the terminal, since recordTerminalKeys.
+export async function waitForTerminalKey(page, key) {
+    await page.waitForFunction((key) => window.terminalKeysSeen.includes(key), {}, key);
 }
 
 // The size of the page's terminal.

@@ -113,7 +113,7 @@ for (const browserName of browserNames) {
             await input.uploadFile(dataFile);
             const shown = await ended(page, 2);
             assertLinuxBytes(shown, "planar_solver", asInput(tenths));
-            assert.ok(shown.screen.includes("[planar_solver < shops.txt]"));
+            assert.equal(shown.screen[0], "[run 2] $ planar_solver < shops.txt");
             await input.uploadFile(dataFile); // the same file, chosen again, runs again
             assertLinuxBytes(await ended(page, 3), "planar_solver", asInput(tenths));
             fs.rmSync(directory, { recursive: true });
@@ -165,6 +165,7 @@ for (const browserName of browserNames) {
                     await typeLines(page, lines, { waiting: true });
                     if (end !== undefined) {
                         await linux.pressKey("C-d");
+                        await waitForRead(page, lines.length);
                         await pressKeys(page, end);
                     }
                     const shown = await ended(page);

@@ -1,8 +1,7 @@
 // The keys of the pages' terminal in headless Chromium and Firefox, as a
 // terminal emulator gives them: Tab reaches the program and Escape, then
-// Tab, leaves the terminal; the clipboard keys copy and paste; no key
-// restarts a running program without asking; and a finished run's bytes stay
-// there to be saved after another run has begun.
+// Tab, leaves the terminal; the clipboard keys copy and paste; and no key
+// restarts a running program without asking.
 //
 //   SOLVER_PAGE_DIRECTORY=build-wasm SOLVER_LINUX_PROGRAM_DIRECTORY=build \
 //     node --test web/tests/terminal_keys_page_test.mjs
@@ -14,9 +13,9 @@ import {
     browserForTests,
     browserNames,
     ended,
-    linuxRun,
     openPage,
     pressKeys,
+    runHeading,
     tenths,
     typeLines,
     waitForRead,
@@ -29,28 +28,35 @@ const focusedElement = (page) =>
     );
 const terminalFocus = "xterm-helper-textarea";
 
-// Double-clicks the word `word` where it first shows on the terminal's
-// screen, which selects it.
+// Double-clicks the word `word` where it first shows in the program's
+// output on the terminal's screen, once it shows there, which selects it.
 async function doubleClickWord(page, word) {
-    const point = await page.evaluate((word) => {
-        const terminal = window.solverPage.terminal;
-        const buffer = terminal.buffer.active;
-        const screen = document.querySelector("#terminal .xterm-screen").getBoundingClientRect();
-        for (let row = 0; row < terminal.rows; ++row) {
-            const text = buffer.getLine(buffer.viewportY + row).translateToString();
-            const column = new RegExp(`\\b${word}\\b`).exec(text)?.index;
-            if (column !== undefined) {
-                const cellWidth = screen.width / terminal.cols;
-                const cellHeight = screen.height / terminal.rows;
-                return {
-                    x: screen.left + (column + word.length / 2) * cellWidth,
-                    y: screen.top + (row + 0.5) * cellHeight,
-                };
+    const found = await page.waitForFunction(
+        (word, runHeading) => {
+            const terminal = window.solverPage.terminal;
+            const buffer = terminal.buffer.active;
+            const screen = document.querySelector("#terminal .xterm-screen").getBoundingClientRect();
+            for (let row = 0; row < terminal.rows; ++row) {
+                const text = buffer.getLine(buffer.viewportY + row).translateToString();
+                const column = new RegExp(runHeading).test(text)
+                    ? undefined
+                    : new RegExp(`\\b${word}\\b`).exec(text)?.index;
+                if (column !== undefined) {
+                    const cellWidth = screen.width / terminal.cols;
+                    const cellHeight = screen.height / terminal.rows;
+                    return {
+                        x: screen.left + (column + word.length / 2) * cellWidth,
+                        y: screen.top + (row + 0.5) * cellHeight,
+                    };
+                }
             }
-        }
-        return null;
-    }, word);
-    assert.notEqual(point, null, `${word} is not on the screen`);
+            return null;
+        },
+        {},
+        word,
+        runHeading.source,
+    );
+    const point = await found.jsonValue();
     await page.mouse.click(point.x, point.y, { count: 2 });
     assert.equal(await page.evaluate(() => window.solverPage.terminal.getSelection()), word);
 }
@@ -135,53 +141,6 @@ for (const browserName of browserNames) {
             await pressKeys(page, "Control+Shift+KeyV");
             await page.keyboard.press("Enter");
             assertLinuxBytes(await ended(page), "planar_solver", "100\n1\ndemand\n");
-            await page.close();
-        });
-
-        test("planar_solver: a finished run's bytes are saved after a stray Enter has started another", async () => {
-            const { page } = await openPage(launched.browser, "planar_solver");
-            // The file a download would write: the Blob behind the link the
-            // page clicks, and the link's file name.
-            await page.evaluate(() => {
-                const blobs = new Map();
-                window.savedFiles = [];
-                const createObjectURL = URL.createObjectURL;
-                URL.createObjectURL = (blob) => {
-                    const url = createObjectURL(blob);
-                    blobs.set(url, blob);
-                    return url;
-                };
-                HTMLAnchorElement.prototype.click = function () {
-                    window.savedFiles.push({ name: this.download, blob: blobs.get(this.href) });
-                };
-            });
-            await typeLines(page, tenths, { waiting: true });
-            await ended(page);
-            await page.keyboard.press("Enter"); // a stray one: a new run begins
-            await waitForRun(page, 2, "running");
-            await page.click('#finished-runs button[data-run="1"][data-kept="transcript"]');
-            await page.click('#finished-runs button[data-run="1"][data-kept="session"]');
-            const saved = await page.evaluate(async () =>
-                Promise.all(
-                    window.savedFiles.map(async ({ name, blob }) => ({
-                        name,
-                        bytes: Array.from(new Uint8Array(await blob.arrayBuffer()), (byte) =>
-                            String.fromCharCode(byte),
-                        ).join(""),
-                    })),
-                ),
-            );
-            const expected = linuxRun("planar_solver", asInput(tenths));
-            assert.deepEqual(saved[0], { name: "planar_solver-run1-transcript.txt", bytes: expected.transcript });
-            assert.equal(saved[1].name, "planar_solver-run1-session.txt");
-            // The session as shown: the answers echoed among the prompts.
-            let position = 0;
-            for (const line of tenths.slice(0, -1)) {
-                position = saved[1].bytes.indexOf(`${line}\r\n`, position);
-                assert.ok(position >= 0, `${line} is not echoed in order`);
-            }
-            assert.equal(await runState(page), "2 running");
-            assert.equal(await focusedElement(page), terminalFocus);
             await page.close();
         });
 
