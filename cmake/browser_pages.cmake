@@ -1,5 +1,5 @@
 # The two pages of the browser build, planar_solver.html and spatial_solver.html,
-# each one self-contained file that web/assemble_page.mjs makes from the
+# each one self-contained file that web/page/assemble_page.mjs makes from the
 # program's .wasm, the page's modules in web/ and the terminal widget, and the
 # zip that holds them with their README. The widget comes from the npm
 # packages that web/package-lock.json pins, installed by `npm ci` into this
@@ -32,9 +32,9 @@ set(browser_pages)
 foreach(program planar_solver spatial_solver)
   set(page ${CMAKE_BINARY_DIR}/${program}.html)
   add_custom_command(OUTPUT ${page}
-    COMMAND ${SOLVER_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/assemble_page.mjs ${program}
+    COMMAND ${SOLVER_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page/assemble_page.mjs ${program}
             $<TARGET_FILE:${program}> ${web_packages}/node_modules ${page} ${page}.d
-    DEPENDS ${program} ${CMAKE_CURRENT_SOURCE_DIR}/web/assemble_page.mjs ${web_packages_installed}
+    DEPENDS ${program} ${CMAKE_CURRENT_SOURCE_DIR}/web/page/assemble_page.mjs ${web_packages_installed}
     DEPFILE ${page}.d
     COMMENT "Assembling ${program}.html"
     VERBATIM)

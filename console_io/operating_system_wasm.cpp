@@ -2,7 +2,7 @@
 // runs inside a JavaScript host (a web page, or Node.js), which gives it
 // standard input, standard output and standard error through the imports of
 // the module "weber_host", declared in the header that the build writes from
-// the host interface, web/host_interface.mjs; the C library serves only
+// the host interface, web/program/host_interface.mjs; the C library serves only
 // memory and the message texts of its error numbers.
 //
 // A read of standard input may have to wait for the host, for a person to type

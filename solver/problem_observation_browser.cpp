@@ -1,7 +1,7 @@
 // The browser build's observer: every report of solver/problem_observation.hpp
 // is handed to the JavaScript host's imports of the module
 // "weber_observation", declared in the header that the build writes from the
-// host interface, web/host_interface.mjs, and which the page uses to draw the
+// host interface, web/program/host_interface.mjs, and which the page uses to draw the
 // problem. The imports take plain numbers: x, y and z of every point, 0 for a
 // coordinate beyond the problem's dimension, and how a solve ended as
 // `SolveEnding`'s value, whose codes the interface names. Singles pass as

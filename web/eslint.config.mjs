@@ -20,12 +20,12 @@ export default [
     },
     // The modules of the pages and of their worker.
     {
-        files: ["web/*.mjs"],
+        files: ["web/{page,picture,program,terminal}/*.mjs"],
         ignores: [
-            "web/assemble_page.mjs",
-            "web/host_interface_headers.mjs",
-            "web/run_in_node.mjs",
-            "web/eslint.config.mjs",
+            "web/page/assemble_page.mjs",
+            "web/program/host_interface_headers.mjs",
+            "web/program/run_in_node.mjs",
+            "web/*/*_unit_test.mjs",
         ],
         languageOptions: { globals: { ...globals.browser, ...globals.worker } },
     },
@@ -33,10 +33,11 @@ export default [
     // functions to the browser, which run there.
     {
         files: [
-            "web/assemble_page.mjs",
-            "web/host_interface_headers.mjs",
-            "web/run_in_node.mjs",
+            "web/page/assemble_page.mjs",
+            "web/program/host_interface_headers.mjs",
+            "web/program/run_in_node.mjs",
             "web/eslint.config.mjs",
+            "web/*/*_unit_test.mjs",
             "web/tests/*.mjs",
         ],
         languageOptions: { globals: globals.node },

@@ -43,7 +43,7 @@ launcher_exclusions[wine]+=':TerminalSession.*'
 
 # The browser build's WebAssembly programs under Node.js, by the runner the
 # pages' loader serves.
-launcher_command[node]="node $source_root/web/run_in_node.mjs"
+launcher_command[node]="node $source_root/web/program/run_in_node.mjs"
 launcher_suffix[node]=.wasm
 launcher_is_emulator[node]=no
 # Node.js replaces a closed standard output with /dev/null before the program

@@ -9,7 +9,7 @@
 //     node --test web/tests/problem_picture_page_test.mjs
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture_geometry.mjs";
+import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture/picture_geometry.mjs";
 import {
     asInput,
     assertLinuxBytes,

@@ -14,8 +14,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { hostModules } from "../host_interface.mjs";
-import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../solver_program.mjs";
+import { hostModules } from "../program/host_interface.mjs";
+import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../program/solver_program.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
 
 const browserPrograms = process.env.SOLVER_BROWSER_PROGRAMS;
@@ -24,7 +24,7 @@ assert.ok(
     browserPrograms && nativePrograms,
     "SOLVER_BROWSER_PROGRAMS and SOLVER_NATIVE_PROGRAMS name the two builds' directories",
 );
-const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "run_in_node.mjs");
+const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "program", "run_in_node.mjs");
 
 const modules = new Map();
 function programModule(program) {

@@ -1,10 +1,10 @@
 // Standard input from a chosen file: every byte in order, in reads of at
 // most the capacity asked for, across the pieces read from disk, and no bytes
 // at the end.
-//   node --test web/tests/file_input_unit_test.mjs
+//   node --test web/program/file_input_unit_test.mjs
 import assert from "node:assert/strict";
 import test from "node:test";
-import { fileInput } from "../file_input.mjs";
+import { fileInput } from "./file_input.mjs";
 
 test("a file larger than a piece read from disk is read whole, then its end", async () => {
     const bytes = new Uint8Array((1 << 20) + 1000).map((_, index) => index % 251);

@@ -1,8 +1,8 @@
 // The finished runs kept for saving: the newest, up to the count kept.
-//   node --test web/tests/run_history_unit_test.mjs
+//   node --test web/page/run_history_unit_test.mjs
 import assert from "node:assert/strict";
 import test from "node:test";
-import { keptRunCount, RunHistory } from "../run_history.mjs";
+import { keptRunCount, RunHistory } from "./run_history.mjs";
 
 test("the newest runs are kept, newest first, and the oldest let go", () => {
     const history = new RunHistory();

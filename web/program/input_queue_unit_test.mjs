@@ -1,9 +1,9 @@
 // The program's standard input from the terminal's lines: what each read
 // delivers, as a Linux terminal in canonical mode delivers it.
-//   node --test web/tests/input_queue_unit_test.mjs
+//   node --test web/program/input_queue_unit_test.mjs
 import assert from "node:assert/strict";
 import test from "node:test";
-import { InputQueue } from "../input_queue.mjs";
+import { InputQueue } from "./input_queue.mjs";
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();

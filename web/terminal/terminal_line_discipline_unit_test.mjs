@@ -1,10 +1,10 @@
 // The line discipline against what a Linux terminal (a pseudo-terminal with
 // the kernel's settings of `stty sane`, IUTF8 on) gives for the same keys:
 // what is echoed, and what the program's reads receive.
-//   node --test web/tests/terminal_line_discipline_unit_test.mjs
+//   node --test web/terminal/terminal_line_discipline_unit_test.mjs
 import assert from "node:assert/strict";
 import test from "node:test";
-import { TerminalLineDiscipline } from "../terminal_line_discipline.mjs";
+import { TerminalLineDiscipline } from "./terminal_line_discipline.mjs";
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();

@@ -3,7 +3,7 @@
 // widget's scripts and style sheet, and the page's own modules, so that the
 // page works from the file system with no server and no network.
 //
-//   node web/assemble_page.mjs PROGRAM WASM NODE_MODULES OUTPUT DEPFILE
+//   node web/page/assemble_page.mjs PROGRAM WASM NODE_MODULES OUTPUT DEPFILE
 //
 // PROGRAM is planar_solver or spatial_solver, WASM its .wasm file,
 // NODE_MODULES the directory of the installed npm packages, OUTPUT the page,
@@ -12,18 +12,19 @@
 // A page may not load a second file, so each script is one bundle: its entry
 // module and every module it imports, each after those it imports. A module
 // becomes a function whose result is the module's exports, kept in
-// bundledModules by file name, and each import of a module takes the names
-// from there. This works for the forms these modules use, and the assembly
-// fails on any other: an import is `import { a, b } from "./file.mjs";` (on
-// one line or several), and an export is `export` before a declaration.
+// bundledModules by its path below web/ ("terminal/screen_output.mjs"), and
+// each import of a module takes the names from there. This works for the
+// forms these modules use, and the assembly fails on any other: an import is
+// `import { a, b } from "./file.mjs";` or from "../folder/file.mjs" (on one
+// line or several), and an export is `export` before a declaration.
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-const webDirectory = path.dirname(fileURLToPath(import.meta.url));
-const pageDirectory = path.join(webDirectory, "page");
+const pageDirectory = path.dirname(fileURLToPath(import.meta.url));
+const webDirectory = path.dirname(pageDirectory);
 
-const importStatement = /^import \{([^}]*)\} from "\.\/([\w.]+)";$/gm;
+const importStatement = /^import \{([^}]*)\} from "(\.\.?\/[\w./]+)";$/gm;
 const exportedDeclaration = /^export (?:async )?(?:function|class|const|let) ([A-Za-z_$][\w$]*)/gm;
 const otherImportOrExport = /^\s*(?:import|export)\b/m;
 // A widget's pointer to its source map, which names a file beside it.
@@ -41,11 +42,17 @@ function readText(file) {
     return fs.readFileSync(file, "utf8");
 }
 
+// The path below web/ of the module that a module imports.
+function importedModule(importer, specifier) {
+    return path.posix.join(path.posix.dirname(importer), specifier);
+}
+
 // One module as a function of the modules it imports.
 function moduleFunction(fileName, text) {
     const exported = [];
     const body = text
-        .replace(importStatement, (statement, names, imported) => {
+        .replace(importStatement, (statement, names, specifier) => {
+            const imported = importedModule(fileName, specifier);
             return `const {${names}} = bundledModules[${JSON.stringify(imported)}];`;
         })
         .replace(exportedDeclaration, (declaration, name) => {
@@ -76,8 +83,8 @@ function bundle(entry) {
         }
         state.set(fileName, "visiting");
         const text = readText(file);
-        for (const [, , imported] of text.matchAll(importStatement)) {
-            visit(imported, fileName);
+        for (const [, , specifier] of text.matchAll(importStatement)) {
+            visit(importedModule(fileName, specifier), fileName);
         }
         functions.push(moduleFunction(fileName, text));
         state.set(fileName, "done");
@@ -102,7 +109,7 @@ function inlined(text, element) {
 function main([program, wasmFile, nodeModules, outputFile, depfile]) {
     const texts = JSON.parse(readText(path.join(pageDirectory, "program_texts.json")));
     if (!(program in texts) || depfile === undefined) {
-        fail("usage: node assemble_page.mjs planar_solver|spatial_solver WASM NODE_MODULES OUTPUT DEPFILE");
+        fail("usage: node web/page/assemble_page.mjs planar_solver|spatial_solver WASM NODE_MODULES OUTPUT DEPFILE");
     }
     const widgetFile = (...parts) => path.join(nodeModules, "@xterm", ...parts);
     const replacements = {
@@ -114,13 +121,15 @@ function main([program, wasmFile, nodeModules, outputFile, depfile]) {
         SOLUTION_HEADING: JSON.stringify(texts[program].solutionHeading),
         XTERM_CSS: inlined(readText(widgetFile("xterm", "css", "xterm.css")), "style"),
         PAGE_CSS: inlined(
-            ["solver_page.css", "problem_picture.css"].map((name) => readText(path.join(pageDirectory, name))).join(""),
+            ["page/solver_page.css", "picture/problem_picture.css"]
+                .map((name) => readText(path.join(webDirectory, name)))
+                .join(""),
             "style",
         ),
         XTERM_JS: inlined(readText(widgetFile("xterm", "lib", "xterm.js")), "script"),
         XTERM_FIT_JS: inlined(readText(widgetFile("addon-fit", "lib", "addon-fit.js")), "script"),
-        PAGE_SCRIPT: inlined(bundle("solver_page.mjs"), "script"),
-        WORKER_SCRIPT: inlined(bundle("program_worker.mjs"), "script"),
+        PAGE_SCRIPT: inlined(bundle("page/solver_page.mjs"), "script"),
+        WORKER_SCRIPT: inlined(bundle("program/program_worker.mjs"), "script"),
         PROGRAM_BASE64: fs.readFileSync(wasmFile).toString("base64"),
     };
     const template = readText(path.join(pageDirectory, "solver_page.html"));

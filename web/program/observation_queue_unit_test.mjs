@@ -1,9 +1,9 @@
 // The observations on their way from the worker to the page: in the order
 // observed, the iterations packed with their singles exact, each entry once.
-//   node --test web/tests/observation_queue_unit_test.mjs
+//   node --test web/program/observation_queue_unit_test.mjs
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { ObservationQueue } from "../observation_queue.mjs";
+import { ObservationQueue } from "./observation_queue.mjs";
 
 const single = Math.fround;
 const iteration = (number, x, y, z = 0) => ({ kind: "iteration", iteration: number, x, y, z });

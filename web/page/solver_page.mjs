@@ -14,16 +14,16 @@
 // (status & 255: 255 after an error report, 130 after Ctrl+C), and Enter runs
 // the program again.
 import { decodeBase64 } from "./base64.mjs";
-import { concatenateBytes } from "./byte_concatenation.mjs";
+import { concatenateBytes } from "../program/byte_concatenation.mjs";
 import { offerDownload } from "./file_download.mjs";
-import { openTerminal } from "./page_terminal.mjs";
-import { ProblemPicture } from "./problem_picture.mjs";
+import { openTerminal } from "../terminal/page_terminal.mjs";
+import { ProblemPicture } from "../picture/problem_picture.mjs";
 import { RunHistory } from "./run_history.mjs";
-import { ScreenOutput } from "./screen_output.mjs";
-import { SolutionLineFinder } from "./solution_line.mjs";
-import { stoppedStatus } from "./solver_program.mjs";
-import { TerminalLineDiscipline } from "./terminal_line_discipline.mjs";
-import { WorkerRun } from "./worker_run.mjs";
+import { ScreenOutput } from "../terminal/screen_output.mjs";
+import { SolutionLineFinder } from "../picture/solution_line.mjs";
+import { stoppedStatus } from "../program/solver_program.mjs";
+import { TerminalLineDiscipline } from "../terminal/terminal_line_discipline.mjs";
+import { WorkerRun } from "../program/worker_run.mjs";
 
 const encoder = new TextEncoder();
 

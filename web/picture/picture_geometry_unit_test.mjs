@@ -1,7 +1,7 @@
 // The picture's geometry: the scale's steps, the ticks and their labels, the
 // view fitted to the points, the mapping to pixels, and the path clipped to
 // the plot.
-//   node --test web/tests/picture_geometry_unit_test.mjs
+//   node --test web/picture/picture_geometry_unit_test.mjs
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import {
@@ -23,7 +23,7 @@ import {
     stepValue,
     toPixel,
     visibleBox,
-} from "../picture_geometry.mjs";
+} from "./picture_geometry.mjs";
 
 // The points as a path: their coordinates in two arrays.
 const pathOf = (points) => ({ x: points.map((point) => point.x), y: points.map((point) => point.y) });

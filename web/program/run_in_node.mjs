@@ -1,7 +1,7 @@
 // Runs a program of the browser build under Node.js as a command, so that it
 // stands where the Linux program stands:
 //
-//   node web/run_in_node.mjs build-wasm/planar_solver.wasm < input
+//   node web/program/run_in_node.mjs build-wasm/planar_solver.wasm < input
 //
 // Standard input (a file, a pipe or a terminal), standard output and standard
 // error are the process's own, byte for byte; the process ends with the

@@ -1,7 +1,7 @@
 // Writes the C++ side of the host interface (host_interface.mjs) for the
 // browser build, when it is configured (cmake/browser_programs.cmake):
 //
-//   node web/host_interface_headers.mjs DIRECTORY
+//   node web/program/host_interface_headers.mjs DIRECTORY
 //
 // writes into DIRECTORY, for each import module, MODULE_imports.hpp with the
 // declarations of its functions, and solve_ending_codes.hpp, which asserts
@@ -14,8 +14,8 @@ import path from "node:path";
 import { hostModules, solveEndings } from "./host_interface.mjs";
 
 const origin =
-    "// Written by web/host_interface_headers.mjs from the host interface,\n" +
-    "// web/host_interface.mjs, which describes it.\n";
+    "// Written by web/program/host_interface_headers.mjs from the host interface,\n" +
+    "// web/program/host_interface.mjs, which describes it.\n";
 
 // The declaration of one imported function, as C++ calls it: host_NAME.
 function declaration(module, name, { parameters, result, returns = true }) {

@@ -5,7 +5,7 @@
 // program rounds them, "-NaN", or asterisks for a value too wide for its
 // field.
 
-import { concatenateBytes } from "./byte_concatenation.mjs";
+import { concatenateBytes } from "../program/byte_concatenation.mjs";
 
 const lineFeed = 0x0a;
 const carriageReturn = 0x0d;

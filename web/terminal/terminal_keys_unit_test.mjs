@@ -1,10 +1,10 @@
 // What the keys typed into the page's terminal do: which the widget handles,
 // which are left to the browser (the focus moving on, its paste and copy),
 // what is copied, and what reaches the program besides the widget's own.
-//   node --test web/tests/terminal_keys_unit_test.mjs
+//   node --test web/terminal/terminal_keys_unit_test.mjs
 import assert from "node:assert/strict";
 import test from "node:test";
-import { terminalKeyHandler } from "../terminal_keys.mjs";
+import { terminalKeyHandler } from "./terminal_keys.mjs";
 
 // A keydown as a browser reports it, for a key written "Ctrl+Shift+C" or
 // "Escape"; `layoutKey` is the character of a layout whose letters are not

@@ -1,10 +1,10 @@
 // The output on its way to the terminal widget: handed on in order, no more
 // in flight than the widget parses at once, and what waits discarded on
 // request while what the widget has taken still shows.
-//   node --test web/tests/screen_output_unit_test.mjs
+//   node --test web/terminal/screen_output_unit_test.mjs
 import assert from "node:assert/strict";
 import test from "node:test";
-import { inFlightLimit, ScreenOutput } from "../screen_output.mjs";
+import { inFlightLimit, ScreenOutput } from "./screen_output.mjs";
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();

@@ -1,9 +1,9 @@
 // The solution line found in a program's standard output, however the
 // output comes in pieces.
-//   node --test web/tests/solution_line_unit_test.mjs
+//   node --test web/picture/solution_line_unit_test.mjs
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { SolutionLineFinder } from "../solution_line.mjs";
+import { SolutionLineFinder } from "./solution_line.mjs";
 
 const heading = " Solution x,y coordinates are:";
 const report =
