@@ -74,13 +74,17 @@ inline WasmSimdDoublePair absolute(const WasmSimdDoublePair& pair) {
 
 // A NaN lane compares false, so the pair is not within.
 inline bool both_within(const WasmSimdDoublePair& pair, double bound) {
-    return wasm_i64x2_all_true(wasm_f64x2_le(wasm_f64x2_abs(pair.lanes()), wasm_f64x2_splat(bound)));
+    return wasm_i64x2_all_true(
+        wasm_f64x2_le(wasm_f64x2_abs(pair.lanes()), wasm_f64x2_splat(bound)));
 }
 
 // Each lane rounded to single (into the low lanes of an f32x4) and widened
 // back. Only for lanes within the range of singles, as `both_within` tells.
+// LLVM 19 turns the two conversions into a rounding of each lane on its own,
+// as exact.
 inline WasmSimdDoublePair rounded_to_singles(const WasmSimdDoublePair& pair) {
-    return WasmSimdDoublePair(wasm_f64x2_promote_low_f32x4(wasm_f32x4_demote_f64x2_zero(pair.lanes())));
+    return WasmSimdDoublePair(
+        wasm_f64x2_promote_low_f32x4(wasm_f32x4_demote_f64x2_zero(pair.lanes())));
 }
 
 }  // namespace numeric
