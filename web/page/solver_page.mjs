@@ -50,7 +50,10 @@ class SolverPage {
             onInput: (text) => this.typed(text),
             programRunning: () => this.running,
         });
-        this.screen = new ScreenOutput((bytes, parsed) => this.terminal.write(bytes, parsed));
+        this.screen = new ScreenOutput(
+            (bytes, parsed) => this.terminal.write(bytes, parsed),
+            () => ({ rows: this.terminal.rows, scrollback: this.terminal.options.scrollback }),
+        );
         this.running = false;
         this.lines = null; // the line discipline of the run in progress
         this.workerRun = null;
