@@ -32,8 +32,10 @@ import { WriteQueue } from "./write_queue.mjs";
 // What the program wrote and observed is posted at least this often
 // (milliseconds) while it computes, so that the page shows a long solve as it
 // goes, in a few dozen messages a second rather than one for each of its many
-// small writes.
-const postInterval = 50;
+// small writes. The page works on each message while the program goes on:
+// the shorter the interval, the less is left for it when the program ends,
+// and a much shorter one only adds messages.
+const postInterval = 25;
 // The clock is read at every so many writes and observations, not at each:
 // a long solve makes one of each at every iteration, and reading the clock
 // took longer than keeping the write.
