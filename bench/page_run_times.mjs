@@ -20,37 +20,23 @@
 //   node bench/page_run_times.mjs PAGES   (PAGES: the browser build's folder,
 //   with the pages and their npm packages, build-wasm)
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import readline from "node:readline";
 import { pathToFileURL } from "node:url";
 
 const pageDirectory = path.resolve(process.argv[2]);
-const puppeteer = createRequire(path.join(pageDirectory, "web_packages", "package.json"))("puppeteer-core");
-
-const launchSettings = {
-    chromium: (profile) => ({
-        browser: "chrome",
-        executablePath: process.env.SOLVER_CHROMIUM ?? "/usr/bin/chromium",
-        headless: true,
-        userDataDir: profile,
-        args: [...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), "--disable-gpu", "--no-first-run"],
-    }),
-    firefox: (profile) => ({
-        browser: "firefox",
-        executablePath: process.env.SOLVER_FIREFOX ?? "/usr/bin/firefox-esr",
-        headless: true,
-        userDataDir: profile,
-    }),
-};
+// The page tests' driver launches the browsers as the tests do; it finds the
+// pages' npm packages by this variable.
+process.env.SOLVER_PAGE_DIRECTORY = pageDirectory;
+const { launchBrowser } = await import("../web/tests/solver_page_driver.mjs");
 
 const browsers = new Map(); // name -> {browser, profile}
 
 async function browserNamed(name) {
     if (!browsers.has(name)) {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), `page-run-times-${name}-`));
-        browsers.set(name, { browser: await puppeteer.launch(launchSettings[name](profile)), profile });
+        browsers.set(name, { browser: await launchBrowser(name, profile), profile });
     }
     return browsers.get(name).browser;
 }

@@ -50,6 +50,11 @@ const launchSettings = {
     }),
 };
 
+// Launches a browser, headless, with its profile in the folder `profile`.
+export function launchBrowser(browserName, profile) {
+    return puppeteer.launch(launchSettings[browserName](profile));
+}
+
 // Launches the browser before the tests of a describe block and closes it
 // after them; the returned object's `browser` is the browser in between.
 export function browserForTests(browserName) {
@@ -57,7 +62,7 @@ export function browserForTests(browserName) {
     let profile;
     before(async () => {
         profile = fs.mkdtempSync(path.join(os.tmpdir(), `solver-pages-${browserName}-`));
-        launched.browser = await puppeteer.launch(launchSettings[browserName](profile));
+        launched.browser = await launchBrowser(browserName, profile);
     });
     after(async () => {
         await launched.browser?.close();
