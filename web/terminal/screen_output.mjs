@@ -75,7 +75,8 @@ export class ScreenOutput {
     queue(bytes, shown) {
         let lineFeeds = 0;
         let plain = true;
-        for (const byte of bytes) {
+        for (let i = 0; i < bytes.length; ++i) {
+            const byte = bytes[i];
             if (byte === lineFeed) {
                 lineFeeds += 1;
             } else if (byte !== carriageReturn && !plainByte(byte)) {
