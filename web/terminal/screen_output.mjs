@@ -20,9 +20,11 @@
 // discard those line feeds after the piece has gone, the screen ends as if
 // the interrupt had come just before it.
 
-// The widget parses this much in a few milliseconds, even as lines of a blank
-// each, which scroll the screen one by one.
-export const inFlightLimit = 1 << 12;
+// The widget parses the pieces it is given for a while and then lets the
+// page draw: the smaller the pieces, the sooner after that while it stops,
+// and the less the page's frames wait, even for lines of a blank each, which
+// scroll the screen one by one.
+export const inFlightLimit = 1 << 10;
 
 const lineFeed = 0x0a;
 const carriageReturn = 0x0d;

@@ -44,7 +44,7 @@ test("output is handed on in order, and held back while the widget has a piece's
 test("a large piece goes in pieces of the limit, cut after a line feed where there is one, its callback after the last", () => {
     const { screen, taken, parseToTheEnd } = widget();
     let shown = 0;
-    const line = "y".repeat(1000) + "\r\n";
+    const line = "y".repeat(inFlightLimit / 4 - 2) + "\r\n";
     screen.show(encoder.encode("y".repeat(2.5 * inFlightLimit) + line.repeat(5)), () => (shown += 1));
     parseToTheEnd();
     assert.deepEqual(
