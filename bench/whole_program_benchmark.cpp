@@ -13,13 +13,15 @@
 //
 // The packages' programs take part when their folders are given:
 //
-//   SOLVER_BENCH_DEB_PROGRAMS=DIR      DIR holds planar_solver and spatial_solver
-//                                      from the .deb (dpkg-deb -x, then usr/bin)
+//   SOLVER_BENCH_DEB_PROGRAMS=DIR      DIR holds the programs of the .deb
+//                                      (dpkg-deb -x, then usr/bin)
 //   SOLVER_BENCH_TARBALL_PROGRAMS=DIR  the same from the unpacked tarball (bin)
 //
-// A busy spell of the machine falls on every contestant of an iteration alike,
-// so the medians of the iterations' ratios hold where the times do not. After
-// the table, the ratios that have goals are printed next to their goals.
+// The programs are those of solver/programs.txt. A busy spell of the machine
+// falls on every contestant of an iteration alike, so the medians of the
+// iterations' ratios hold where the times do not. After the table, the ratios
+// that have goals are printed next to their goals, which have their one home
+// here, in `goals`.
 //
 //   whole_program_benchmark --session=DIMENSION,POINTS
 //
@@ -36,6 +38,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -186,7 +189,8 @@ const std::vector<Comparison> comparisons = {
 };
 
 // The goals set for the packages' programs: within these ratios of the floor
-// of their kind of linking, for sessions of so many points.
+// of their kind of linking, for sessions of so many points. The figures and
+// docs/performance.md take them from here.
 struct Goal {
     std::string ratio;  // as ratio_name gives it
     int points;
@@ -205,23 +209,38 @@ std::string folder_from_environment(const char* variable) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
-struct Programs {
-    const char* dynamic_build;
-    const char* static_build;
-    const char* file_name;
-    int dimension;
+// A program of solver/programs.txt: its name and the coordinates of a point
+// in its problem.
+struct Program {
+    std::string name;
+    int dimension = 0;
 };
 
-std::vector<Contestant> contestants_for(const Programs& programs, const OutputShape& shape) {
-    std::vector<Contestant> contestants = {{"build", {programs.dynamic_build}},
-                                           {"build_static", {programs.static_build}}};
+std::vector<Program> programs_in_list() {
+    std::ifstream list(PROGRAM_LIST);
+    check(list.is_open(), "cannot read " PROGRAM_LIST);
+    std::vector<Program> programs;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        const std::size_t blank = line.find(' ');
+        programs.push_back({line.substr(0, blank), std::stoi(line.substr(blank + 1))});
+    }
+    return programs;
+}
+
+std::vector<Contestant> contestants_for(const Program& program, const OutputShape& shape) {
+    std::vector<Contestant> contestants = {
+        {"build", {PROGRAM_DIRECTORY "/" + program.name}},
+        {"build_static", {STATIC_PROGRAM_DIRECTORY "/" + program.name + "_static"}}};
     const std::string deb = folder_from_environment("SOLVER_BENCH_DEB_PROGRAMS");
     if (!deb.empty()) {
-        contestants.push_back({"deb", {deb + "/" + programs.file_name}});
+        contestants.push_back({"deb", {deb + "/" + program.name}});
     }
     const std::string tarball = folder_from_environment("SOLVER_BENCH_TARBALL_PROGRAMS");
     if (!tarball.empty()) {
-        contestants.push_back({"tarball", {tarball + "/" + programs.file_name}});
+        contestants.push_back({"tarball", {tarball + "/" + program.name}});
     }
     const std::string bytes = std::to_string(shape.bytes);
     const std::string writes = std::to_string(shape.writes);
@@ -240,13 +259,13 @@ constexpr int session_point_counts[] = {1, 100};
 // comparison's ratio. (Peak memory is left to GNU time, whose small process
 // forks the child: a child spawned from this process would count the
 // benchmark's own resident pages in its peak.)
-void whole_session(benchmark::State& state, const Programs programs) {
+void whole_session(benchmark::State& state, const Program& program) {
     try {
         const auto point_count = static_cast<int>(state.range(0));
-        const std::string input = session_input(programs.dimension, point_count);
-        const std::string output = run({programs.dynamic_build}, input, true).output;
+        const std::string input = session_input(program.dimension, point_count);
+        const std::string output = run({PROGRAM_DIRECTORY "/" + program.name}, input, true).output;
         const OutputShape shape = shape_of(output);
-        const std::vector<Contestant> contestants = contestants_for(programs, shape);
+        const std::vector<Contestant> contestants = contestants_for(program, shape);
         std::set<std::string> names;
         for (const Contestant& contestant : contestants) {
             // Every program measured does the same work: it writes the same bytes.
@@ -372,19 +391,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    const std::vector<Program> programs = programs_in_list();
     for (const int points : session_point_counts) {
-        benchmark::RegisterBenchmark(
-            "whole_session/planar_solver", whole_session,
-            Programs{PLANAR_SOLVER, PLANAR_SOLVER_STATIC, "planar_solver", 2})
-            ->ArgName("points")
-            ->Arg(points)
-            ->UseManualTime();
-        benchmark::RegisterBenchmark(
-            "whole_session/spatial_solver", whole_session,
-            Programs{SPATIAL_SOLVER, SPATIAL_SOLVER_STATIC, "spatial_solver", 3})
-            ->ArgName("points")
-            ->Arg(points)
-            ->UseManualTime();
+        for (const Program& program : programs) {
+            benchmark::RegisterBenchmark(("whole_session/" + program.name).c_str(), whole_session,
+                                         program)
+                ->ArgName("points")
+                ->Arg(points)
+                ->UseManualTime();
+        }
     }
     ReporterWithGoals reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

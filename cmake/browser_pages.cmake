@@ -29,7 +29,7 @@ add_custom_command(OUTPUT ${web_packages_installed}
 # The assembly writes a depfile of every file it read: the template, its
 # texts and every module the pages' scripts import.
 set(browser_pages)
-foreach(program planar_solver spatial_solver)
+foreach(program ${solver_programs})
   set(page ${CMAKE_BINARY_DIR}/${program}.html)
   add_custom_command(OUTPUT ${page}
     COMMAND ${SOLVER_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page/assemble_page.mjs ${program}

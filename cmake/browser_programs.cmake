@@ -24,7 +24,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 target_include_directories(console_io PRIVATE ${host_interface_include})
 target_include_directories(solver_core PRIVATE ${host_interface_include})
 
-foreach(program planar_solver spatial_solver)
+foreach(program ${solver_programs})
   set_target_properties(${program} PROPERTIES SUFFIX .wasm)
   # The record of a read that waits, for the loader (console_io/operating_system_wasm.cpp).
   target_link_options(${program} PRIVATE -Wl,--export=suspended_read)

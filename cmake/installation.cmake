@@ -13,7 +13,7 @@ set(documents_source ${PROJECT_SOURCE_DIR}/docs)
 file(GLOB figures CONFIGURE_DEPENDS ${documents_source}/figures/*.png)
 
 if(WIN32)
-  install(TARGETS planar_solver spatial_solver RUNTIME DESTINATION .)
+  install(TARGETS ${solver_programs} RUNTIME DESTINATION .)
   # The guide in HTML, with its figures beside it.
   find_program(CMARK_GFM cmark-gfm REQUIRED)
   set(user_guide_html ${PROJECT_BINARY_DIR}/user-guide.html)
@@ -30,7 +30,7 @@ if(WIN32)
   install(FILES ${figures} DESTINATION figures)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION . RENAME copyright.txt)
 else()
-  install(TARGETS planar_solver spatial_solver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${solver_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The README links to the documents where they lie in the source tree,
   # docs/*.md. The installed copy lies beside the user's guide, so its link to
   # the guide drops the docs/ folder; the other documents are not installed,

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "console_io/decimal_conversion.hpp"
+#include "console_io/powers_of_ten.hpp"
 #include "fuzz/fake_operating_system.hpp"
 #include "fuzz/power_of_ten_model.hpp"
 

@@ -16,12 +16,12 @@
 #include "numeric/double_pair.hpp"
 #include "numeric/nan_propagating_arithmetic.hpp"
 #include "numeric/single_precision.hpp"
-#include "numeric/square_root.hpp"
 
 namespace numeric {
 
-// The hardware's own operations, on doubles and on pairs. Wherever their value
-// is not a NaN it is the value that the defined NaN operations give.
+// The hardware's own operations, on doubles and on pairs; the square root and
+// the magnitude are taken only of pairs. Wherever their value is not a NaN it
+// is the value that the defined NaN operations give.
 struct HardwareOperations {
     template <typename Value>
     static Value add(const Value& left, const Value& right) {
@@ -39,9 +39,7 @@ struct HardwareOperations {
     static Value divide(const Value& left, const Value& right) {
         return left / right;
     }
-    static double square_root(double value) { return numeric::square_root(value); }
     static DoublePair square_root(const DoublePair& value) { return numeric::square_root(value); }
-    static double absolute(double value) { return std::fabs(value); }
     static DoublePair absolute(const DoublePair& value) { return numeric::absolute(value); }
 };
 

@@ -11,9 +11,10 @@
 namespace solver {
 
 // The index's full size keeps at least half of its slots empty for the
-// longest solve. The storage needs no initial contents, so a caller can keep
-// it in static storage, where a solve never asks for memory that could be
-// refused and the pages of its 2.2 MB are touched only as far as a solve goes.
+// longest solve. A point of 12 bytes per iteration and 4 bytes per slot make
+// 2.2 MB, too large for a stack. The storage needs no initial contents, so a
+// caller can keep it in static storage, where a solve never asks for memory
+// that could be refused and its pages are touched only as far as a solve goes.
 struct IterateHistoryStorage {
     static constexpr auto capacity = static_cast<std::size_t>(max_iterations);
     static constexpr int max_slot_bits = 18;

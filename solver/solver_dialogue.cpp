@@ -200,8 +200,8 @@ void run_dialogue(const DialogueScript& script, ConsoleWriter& writer, ConsoleRe
             console.write_empty_record();
         }
     };
-    // The solve's earlier iterates, 2.2 MB. Static storage, zero when the
-    // program starts, so that the solve needs no memory that could be refused:
+    // The solve's earlier iterates, in static storage, zero when the program
+    // starts, so that the solve needs no memory that could be refused:
     // the iteration has no error to report. One solve runs at a time, so the
     // one storage serves every solve of the process.
     static constinit IterateHistoryStorage history{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <limits>
 #include <string>
 
 namespace console_io {
@@ -47,16 +49,22 @@ TEST(ByteBuffer, AppendsTextsAndRepeatsAndKeepsItsStorageWhenCleared) {
     EXPECT_EQ(buffer.length(), 0u);
 }
 
+// After one byte: a count whose length wraps around, and one whose length is
+// the whole address space, where growing the capacity step by step would wrap.
 TEST(ByteBuffer, AnImpossibleSizeGivesTheAllocationReport) {
-    EXPECT_EXIT(
-        {
-            ByteBuffer buffer(StatementKind::output);
-            buffer.append('x');
-            buffer.append_repeated(' ', static_cast<std::size_t>(-1));
-        },
-        ::testing::ExitedWithCode(255),
-        "^\\? FORTRAN Runtime Error:\n\\? Buffer allocation failed\n\\? "
-        "WRITE\\(UNIT=\\*,\\.\\.\\.\n$");
+    constexpr std::size_t largest_count = std::numeric_limits<std::size_t>::max();
+    for (const std::size_t count : {largest_count, largest_count - 1}) {
+        EXPECT_EXIT(
+            {
+                ByteBuffer buffer(StatementKind::output);
+                buffer.append('x');
+                buffer.append_repeated(' ', count);
+            },
+            ::testing::ExitedWithCode(255),
+            "^\\? FORTRAN Runtime Error:\n\\? Buffer allocation failed\n\\? "
+            "WRITE\\(UNIT=\\*,\\.\\.\\.\n$")
+            << count;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 # messages.
 #
 # usage: cmake -DSOURCE_DIRECTORY=... -DBUILD_DIRECTORY=... -DCXX_COMPILER=...
-#              -P check_configure_without_test_tools.cmake
+#              -DPROGRAMS=<the programs' targets> -P check_configure_without_test_tools.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(expected_messages
@@ -45,7 +45,7 @@ endif()
 expect_messages("${configure_output}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIRECTORY}/tests_optional
-          --target planar_solver spatial_solver
+          --target ${PROGRAMS}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the programs did not build without the test tools:\n${output}")

@@ -20,9 +20,12 @@ import sys
 import tempfile
 from dataclasses import dataclass, field
 
-PROGRAM_NAMES = ("planar_solver", "spatial_solver")
+# The programs' names, from their one home.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "solver",
+                       "programs.txt")) as programs_file:
+    PROGRAM_NAMES = tuple(line.split()[0] for line in programs_file if not line.startswith("#"))
 # A command that is only a program's name is a session at a terminal.
-TERMINAL_COMMAND = re.compile(r"^(\./build/)?(planar_solver|spatial_solver)$")
+TERMINAL_COMMAND = re.compile(r"^(\./build/)?(" + "|".join(PROGRAM_NAMES) + ")$")
 MARKER = re.compile(r"^\s*<!--\s*example(.*?)-->\s*$")
 FENCE = re.compile(r"^(\s*)(```+)")
 # What a program writes to standard error when its input ends while it needs a line.
@@ -61,9 +64,17 @@ class Table:
 
 
 @dataclass
+class PackageList:
+    number: int  # the document's line of the marker
+    group: str  # of .ci/packages
+    packages: list  # as the block's install commands name them
+
+
+@dataclass
 class Examples:
     commands: list = field(default_factory=list)
     tables: list = field(default_factory=list)
+    package_lists: list = field(default_factory=list)
     blocks_run: int = 0
     not_run: list = field(default_factory=list)  # of (line number, reason)
 
@@ -143,6 +154,54 @@ def read_table(lines, start, marker_number, command, columns):
     return Table(marker_number, command, columns, rows), index
 
 
+def read_code_block(lines, start, marker_number):
+    """The lines of the block that begins at index `start` or after the
+    comment lines there, fenced or indented by four blanks, and the index
+    after it."""
+    index = start
+    while index < len(lines) and lines[index].strip().startswith("<!--"):
+        index += 1
+    if index < len(lines) and FENCE.match(lines[index]):
+        body, index = read_fenced_block(lines, index)
+        return [line.text for line in body], index
+    body = []
+    while index < len(lines) and lines[index].startswith("    "):
+        body.append(lines[index][4:])
+        index += 1
+    if not body:
+        raise ValueError(f"line {marker_number}: the marker is not followed by a block")
+    return body, index
+
+
+def installed_packages(commands):
+    """The packages that the `apt-get install` and `apt install` commands of
+    shell lines name, in order, options left out."""
+    packages = []
+    for command in commands:
+        for part in re.split(r"&&|\|\||;|\|", command):
+            words = part.split()
+            if words[:1] == ["sudo"]:
+                words = words[1:]
+            if words[:2] in (["apt-get", "install"], ["apt", "install"]):
+                packages += [word for word in words[2:] if not word.startswith("-")]
+    return packages
+
+
+def package_groups(source):
+    """The groups of `.ci/packages` in the source tree: each name with its
+    packages, as apt knows them."""
+    with open(os.path.join(source, "cmake", "wasm32-wasi.cmake"), encoding="utf-8") as file:
+        llvm_version = re.search(r"^set\(SOLVER_WASM_LLVM_VERSION ([0-9]+)\)$", file.read(), re.M).group(1)
+    groups = {}
+    with open(os.path.join(source, ".ci", "packages"), encoding="utf-8") as file:
+        for line in file:
+            group = re.match(r"^([a-z-]+):(.*)$", line)
+            if group:
+                members = group.group(2).replace("{wasm-llvm}", llvm_version).split()
+                groups[group.group(1)] = [member.strip("[]") for member in members]
+    return groups
+
+
 def read_examples(lines, address_sanitizer, windows_programs):
     examples = Examples()
     index = 0
@@ -165,6 +224,11 @@ def read_examples(lines, address_sanitizer, windows_programs):
             table, index = read_table(lines, index, marker_number, command.strip(),
                                       [int(column) for column in columns.split()])
             examples.tables.append(table)
+            continue
+        if detail.startswith(": packages of "):
+            body, index = read_code_block(lines, index, marker_number)
+            examples.package_lists.append(
+                PackageList(marker_number, detail[len(": packages of "):].strip(), installed_packages(body)))
             continue
         if index >= len(lines) or not FENCE.match(lines[index]):
             raise ValueError(f"line {marker_number}: the marker is not followed by a fenced block")
@@ -270,8 +334,11 @@ def run_script(examples, programs, source, windows_programs):
     the output of each, in order."""
     with tempfile.TemporaryDirectory() as scratch:
         prepare_scratch(scratch, programs, source, windows_programs)
-        script = build_script(examples, scratch)
-        run = subprocess.run(["bash", "-c", script], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        # From a file: a long document's script is longer than one argument may be.
+        script_path = os.path.join(scratch, ".examples.sh")
+        with open(script_path, "w", encoding="utf-8") as script_file:
+            script_file.write(build_script(examples, scratch))
+        run = subprocess.run(["bash", script_path], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              cwd=scratch, env=environment_for(programs), timeout=SCRIPT_TIMEOUT_SECONDS)
     pieces = OUTPUT_SEPARATOR.split(run.stdout)
     outputs = {}
@@ -298,7 +365,33 @@ def compare(document, first_line_number, expected, actual, failures):
             return
 
 
-def check_document(document, programs, source, address_sanitizer, windows_programs):
+def compare_package_lists(document, package_lists, source, failures):
+    """The blocks marked with a group name, together, each of its packages
+    once, and no other."""
+    groups = package_groups(source)
+    for group in dict.fromkeys(listed.group for listed in package_lists):
+        marked = [listed for listed in package_lists if listed.group == group]
+        named = [package for listed in marked for package in listed.packages]
+        members = groups.get(group)
+        where = f"{document}:{marked[0].number}"
+        if members is None:
+            failures.append(f"{where}: .ci/packages has no group {group!r}")
+            continue
+        problems = []
+        twice = sorted({package for package in named if named.count(package) > 1})
+        if twice:
+            problems.append(f"name {', '.join(twice)} more than once")
+        foreign = [package for package in dict.fromkeys(named) if package not in members]
+        if foreign:
+            problems.append(f"name {', '.join(foreign)}, not of the group")
+        left_out = [package for package in members if package not in named]
+        if left_out:
+            problems.append(f"leave out {', '.join(left_out)}")
+        if problems:
+            failures.append(f"{where}: the blocks marked `packages of {group}` {'; '.join(problems)}")
+
+
+def check_document(document, programs, source, package_source, address_sanitizer, windows_programs):
     with open(document, encoding="utf-8") as file:
         lines = file.read().split("\n")
     examples = read_examples(lines, address_sanitizer, windows_programs)
@@ -330,10 +423,12 @@ def check_document(document, programs, source, address_sanitizer, windows_progra
             if shown != given:
                 failures.append(f"{document}:{number}: the table shows {show(shown)}\n"
                                 f"{document}:{number}: the programs give {show(given)}")
+    compare_package_lists(document, examples.package_lists, package_source, failures)
     terminal = sum(1 for command in examples.commands if TERMINAL_COMMAND.match(command.text))
+    package_note = f", {len(examples.package_lists)} package lists" if examples.package_lists else ""
     print(f"{document}: {examples.blocks_run} blocks run ({len(examples.commands)} commands, "
           f"{terminal} of them sessions at a terminal), {len(examples.tables)} tables "
-          f"({rows} rows) checked; {len(failures)} differences")
+          f"({rows} rows){package_note} checked; {len(failures)} differences")
     for number, reason in examples.not_run:
         print(f"{document}:{number}: not run: {reason}")
     return failures
@@ -351,6 +446,8 @@ def main():
     arguments = parser.parse_args()
     programs = os.path.realpath(arguments.programs)
     source = os.path.realpath(arguments.source) if arguments.source else None
+    # The groups of packages are those of the tree that holds this test.
+    package_source = source or os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
     windows_programs = os.path.realpath(arguments.windows_programs) if arguments.windows_programs else None
     for name in PROGRAM_NAMES:
         if not os.access(os.path.join(programs, name), os.X_OK):
@@ -359,8 +456,8 @@ def main():
     failures = []
     for document in arguments.documents:
         try:
-            failures += check_document(document, programs, source, arguments.address_sanitizer,
-                                       windows_programs)
+            failures += check_document(document, programs, source, package_source,
+                                       arguments.address_sanitizer, windows_programs)
         except ValueError as error:
             failures.append(f"{document}: {error}")
         except subprocess.TimeoutExpired as timeout:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -14,9 +13,13 @@
 #include <utility>
 
 #include "console_io/transfer_capacity.hpp"
+#include "value_bits.hpp"
 
 namespace console_io {
 namespace {
+
+using test_support::bits_of;
+using test_support::single_with_bits;
 
 // A read past the end of the scripted input where a test expects none: thrown
 // rather than raised, so that a faulty reader fails the test instead of ending
@@ -97,10 +100,6 @@ void statement_without_items(ConsoleReader& reader) {
     reader.end_statement();
 }
 
-std::uint32_t bits_of(float value) {
-    return std::bit_cast<std::uint32_t>(value);
-}
-
 // Every input is read one byte per read (each line split across reads), a few
 // bytes per read, and in whole chunks (several lines in one read).
 constexpr std::size_t read_sizes[] = {1, 7, transfer_capacity};
@@ -165,7 +164,7 @@ TEST(ConsoleReaderOneInteger, ReadsTheFirstValueOfItsLines) {
 
 TEST(ConsoleReaderOneReal, ReadsTheFirstValueOfItsLines) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    constexpr float nan = std::bit_cast<float>(std::uint32_t{0x7FFFFFFF});
+    constexpr float nan = single_with_bits(0x7FFFFFFF);
     const struct {
         std::string_view lines;
         float expected;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -14,19 +13,18 @@
 
 #include "capturing_sink.hpp"
 #include "console_io/operating_system.hpp"
+#include "value_bits.hpp"
 
 namespace console_io {
 namespace {
+
+using test_support::single_with_bits;
 
 class ConsoleWriterTest : public ::testing::Test {
   protected:
     void SetUp() override { Captured::reset(); }
     ConsoleWriter writer_{capturing_sink};
 };
-
-float single(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
 
 std::string real_field(float value) {
     ByteBuffer record(StatementKind::output);
@@ -82,17 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{1234567.0f, "  1.234567E+06"}, RealCase{0.05f, "  5.000000E-02"},
                       RealCase{1.0e-7f, "  1.000000E-07"}, RealCase{3.4e38f, "  3.400000E+38"},
                       RealCase{infinity, "  INF"}, RealCase{-infinity, " -INF"},
-                      RealCase{single(0x7FC00000u), "  NaN"},
-                      RealCase{single(0x7FFFFFFFu), "  NaN"}));
+                      RealCase{single_with_bits(0x7FC00000u), "  NaN"},
+                      RealCase{single_with_bits(0x7FFFFFFFu), "  NaN"}));
 
 INSTANTIATE_TEST_SUITE_P(
     FreeFormFieldEdgeCases, FreeFormFieldReal,
     ::testing::Values(
         // A NaN with the sign bit set keeps its minus sign.
-        RealCase{single(0xFFFFFFFFu), " -NaN"}, RealCase{single(0xFFC00000u), " -NaN"},
-        RealCase{-0.05f, " -5.000000E-02"}, RealCase{-1.0e-7f, " -1.000000E-07"},
-        RealCase{1.0f, "  1.00000"}, RealCase{-1.0f, " -1.00000"}, RealCase{0.1f, "  0.100000"},
-        RealCase{0.5f, "  0.500000"}, RealCase{7.0f, "  7.00000"}, RealCase{12.5f, "  12.5000"},
+        RealCase{single_with_bits(0xFFFFFFFFu), " -NaN"},
+        RealCase{single_with_bits(0xFFC00000u), " -NaN"}, RealCase{-0.05f, " -5.000000E-02"},
+        RealCase{-1.0e-7f, " -1.000000E-07"}, RealCase{1.0f, "  1.00000"},
+        RealCase{-1.0f, " -1.00000"}, RealCase{0.1f, "  0.100000"}, RealCase{0.5f, "  0.500000"},
+        RealCase{7.0f, "  7.00000"}, RealCase{12.5f, "  12.5000"},
         // 9.999999 is stored as 9.99999905: the rounding to 5 decimals carries
         // into a second integer digit, so 4 decimals are shown.
         RealCase{9.999999f, "  10.0000"}, RealCase{-9.999999f, " -10.0000"},
@@ -111,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Just below a tenth the form is decided by the rounding to 7 decimals:
         // 0.0999999940 rounds to 0.1000000 and takes the fixed form, while
         // 0.0999999344 stays below a tenth and takes the exponent form.
-        RealCase{single(0x3DCCCCCCu), "  0.100000"},
-        RealCase{single(0x3DCCCCC4u), "  9.999993E-02"}));
+        RealCase{single_with_bits(0x3DCCCCCCu), "  0.100000"},
+        RealCase{single_with_bits(0x3DCCCCC4u), "  9.999993E-02"}));
 
 // ---------------------------------------------------------------------------
 // Free-form records.

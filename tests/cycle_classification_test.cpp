@@ -55,6 +55,13 @@ TEST(CycleClassification, SettledWithinTheToleranceOr64SpacingsOnEveryUsedCoordi
         {"the same NaN throughout", 2, {{nan, 1}, {nan, above_one(1)}}, near_one, settled},
         {"an infinity among finite values", 2, {{1, 1}, {infinity, 1}}, near_one, unsettled},
         {"infinities of both signs", 2, {{-infinity, 1}, {infinity, 1}}, near_one, unsettled},
+        // No finite magnitude but zero: the spacing is that of the smallest
+        // subnormal, which settles no infinite spread.
+        {"infinities of both signs, all else zero",
+         2,
+         {{-infinity, 0}, {infinity, 0}},
+         at_origin,
+         unsettled},
     };
     for (const ClassificationCase& c : cases) {
         EXPECT_EQ(classify_cycle(c.cycle, c.points, c.dimension), c.ending) << c.name;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,16 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "value_bits.hpp"
+
 namespace numeric {
 namespace {
 
-double with_bits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
-}
-
-std::uint64_t bits_of(double value) {
-    return std::bit_cast<std::uint64_t>(value);
-}
+using test_support::bits_of;
+using test_support::double_with_bits;
 
 std::string hex(double value) {
     char text[24];
@@ -50,10 +46,10 @@ const std::vector<double> operands = {
     -std::numeric_limits<double>::max(),
     std::numeric_limits<double>::infinity(),
     -std::numeric_limits<double>::infinity(),
-    with_bits(0x7FF8'0000'0000'0000),  // quiet NaN, no payload
-    with_bits(0xFFF8'0000'0000'0000),  // its negative: x86's default NaN
-    with_bits(0x7FF8'0000'2000'0001),  // quiet, with a payload
-    with_bits(0xFFF0'0000'0000'0001),  // negative, signalling, with a payload
+    double_with_bits(0x7FF8'0000'0000'0000),  // quiet NaN, no payload
+    double_with_bits(0xFFF8'0000'0000'0000),  // its negative: x86's default NaN
+    double_with_bits(0x7FF8'0000'2000'0001),  // quiet, with a payload
+    double_with_bits(0xFFF0'0000'0000'0001),  // negative, signalling, with a payload
 };
 
 // The lanes of a pair, or of two doubles, as bits, so that NaNs compare by
@@ -155,8 +151,8 @@ TYPED_TEST(DoublePairTest, EachLaneIsTheDoubleOperationOnItsOwnOperands) {
     EXPECT_EQ(lane_bits(square_root(pair_of<Pair>(6.25, 2.0))),
               lane_bits(std::array{2.5, 0x1.6a09e667f3bcdp+0}));
     // The absolute value is exact on a NaN too: its sign cleared, its payload kept.
-    EXPECT_EQ(lane_bits(absolute(pair_of<Pair>(-2.5, with_bits(0xFFF8'0000'2000'0001)))),
-              lane_bits(std::array{2.5, with_bits(0x7FF8'0000'2000'0001)}));
+    EXPECT_EQ(lane_bits(absolute(pair_of<Pair>(-2.5, double_with_bits(0xFFF8'0000'2000'0001)))),
+              lane_bits(std::array{2.5, double_with_bits(0x7FF8'0000'2000'0001)}));
     EXPECT_EQ(lane_bits(absolute(pair_of<Pair>(-0.0, 3.0))), lane_bits(std::array{0.0, 3.0}));
 }
 

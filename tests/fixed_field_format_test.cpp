@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,13 +11,12 @@
 #include "console_io/console_writer.hpp"
 
 #include "capturing_sink.hpp"
+#include "value_bits.hpp"
 
 namespace console_io {
 namespace {
 
-float single(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
+using test_support::single_with_bits;
 
 std::string fixed_field(float value, FixedField field) {
     ByteBuffer record(StatementKind::output);
@@ -57,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{-6.0e-9f, " -0.00000001"}, FieldCase{-4.0e-9f, "  0.00000000"},
                       FieldCase{1.0e-5f, "  0.00001000"}, FieldCase{infinity, "         INF"},
                       FieldCase{-infinity, "        -INF"},
-                      FieldCase{single(0x7FC00000u), "         NaN"}));
+                      FieldCase{single_with_bits(0x7FC00000u), "         NaN"}));
 
 INSTANTIATE_TEST_SUITE_P(FixedFieldEdgeCases, FixedField12Dot8,
                          ::testing::Values(
                              // The minus sign of a NaN with its sign bit set is kept, as for INF.
-                             FieldCase{single(0xFFFFFFFFu), "        -NaN"},
-                             FieldCase{single(0x7FFFFFFFu), "         NaN"},
+                             FieldCase{single_with_bits(0xFFFFFFFFu), "        -NaN"},
+                             FieldCase{single_with_bits(0x7FFFFFFFu), "         NaN"},
                              // 8 decimals: the 8th digit both shows and rounds.
                              FieldCase{3.14159265f, "  3.14159300"},
                              FieldCase{2.0f / 3.0f, "  0.66666670"},
@@ -99,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{-0.06f, {4, 1}, "-0.1"}, WidthCase{-0.04f, {4, 1}, " 0.0"},
         WidthCase{-0.0f, {4, 1}, " 0.0"}, WidthCase{-5.0f, {4, 1}, "-5.0"},
         WidthCase{100.0f, {4, 1}, "****"}, WidthCase{-infinity, {4, 1}, "-INF"},
-        WidthCase{single(0xFFC00000u), {4, 1}, "-NaN"}, WidthCase{infinity, {4, 1}, " INF"},
-        WidthCase{0.5f, {4, 1}, " 0.5"}, WidthCase{0.125f, {5, 2}, " 0.13"},
-        WidthCase{0.005f, {5, 2}, " 0.00"}, WidthCase{-0.375f, {5, 2}, "-0.38"},
+        WidthCase{single_with_bits(0xFFC00000u), {4, 1}, "-NaN"},
+        WidthCase{infinity, {4, 1}, " INF"}, WidthCase{0.5f, {4, 1}, " 0.5"},
+        WidthCase{0.125f, {5, 2}, " 0.13"}, WidthCase{0.005f, {5, 2}, " 0.00"},
+        WidthCase{-0.375f, {5, 2}, "-0.38"},
         // w = 17: places past the 8 generated digits are zeros.
         WidthCase{1.0f / 3.0f, {17, 14}, " 0.33333334000000"},
         WidthCase{-1.0f / 3.0f, {17, 14}, "-0.33333334000000"},
@@ -139,8 +138,8 @@ TEST(FixedField, IsAlwaysExactlyWCharacters) {
                             3.4e38f,
                             infinity,
                             -infinity,
-                            single(0x7FC00000u),
-                            single(0xFFC00000u),
+                            single_with_bits(0x7FC00000u),
+                            single_with_bits(0xFFC00000u),
                             1.0e-30f};
     for (std::int32_t decimals = 1; decimals <= 14; ++decimals) {
         for (std::int32_t width = decimals + 3; width <= 17; ++width) {

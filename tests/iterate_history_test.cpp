@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,20 +10,19 @@
 #include <vector>
 
 #include "solver/weiszfeld_solver.hpp"
+#include "value_bits.hpp"
 
 namespace solver {
 namespace {
 
-float single(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
+using test_support::single_with_bits;
 
 // Points as the iterates of a cycle are: neighbouring singles, whose bits
 // differ only at the bottom. Point n has the n-th single above 2.0 on the
 // coordinate `moving`, and `others` elsewhere.
 Point neighbour(std::size_t n, std::size_t moving, const Point& others = {1.5f, 3.0f, 3.0f}) {
     Point point = others;
-    point[moving] = single(0x4000'0000u + static_cast<std::uint32_t>(n));
+    point[moving] = single_with_bits(0x4000'0000u + static_cast<std::uint32_t>(n));
     return point;
 }
 
@@ -121,7 +119,7 @@ TEST(IterateHash, SpreadsTheIteratesOfALongSolveAndOfEachCoordinateOverTheSlots)
 
 class IterateHistoryTest : public ::testing::Test {
   protected:
-    // 2.2 MB, too large for a test's stack.
+    // Too large for a test's stack (solver/iterate_history_storage.hpp).
     const std::unique_ptr<IterateHistoryStorage> storage =
         std::make_unique<IterateHistoryStorage>();
 

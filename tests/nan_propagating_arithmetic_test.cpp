@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
+
+#include "value_bits.hpp"
 
 namespace numeric::nan_propagating {
 namespace {
 
-double nan_with_bits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
-}
-std::uint64_t bits_of(double value) {
-    return std::bit_cast<std::uint64_t>(value);
-}
+using test_support::bits_of;
+using test_support::double_with_bits;
 
 constexpr std::uint64_t default_nan = 0xFFF8'0000'0000'0000;
 constexpr std::uint64_t positive_nan = 0x7FF8'0000'0000'1234;
@@ -29,8 +26,8 @@ TEST(NanPropagatingArithmetic, EveryOperationFollowsTheSameNanRules) {
         Operation operation;
     } operations[] = {
         {"add", add}, {"subtract", subtract}, {"multiply", multiply}, {"divide", divide}};
-    const double positive = nan_with_bits(positive_nan);
-    const double negative = nan_with_bits(negative_nan);
+    const double positive = double_with_bits(positive_nan);
+    const double negative = double_with_bits(negative_nan);
     for (const auto& op : operations) {
         SCOPED_TRACE(op.name);
         EXPECT_EQ(bits_of(op.operation(positive, negative)), positive_nan);
@@ -63,7 +60,7 @@ TEST(NanPropagatingArithmetic, InvalidOperationsGiveTheNegativeDefaultNan) {
 }
 
 TEST(NanPropagatingArithmetic, ASignallingNanIsPassedOnQuiet) {
-    const double signalling = nan_with_bits(0xFFF0'0000'0000'0001);
+    const double signalling = double_with_bits(0xFFF0'0000'0000'0001);
     EXPECT_EQ(bits_of(add(signalling, 1.0)), 0xFFF8'0000'0000'0001);
     EXPECT_EQ(bits_of(divide(1.0, signalling)), 0xFFF8'0000'0000'0001);
 }

@@ -42,6 +42,23 @@ TEST(RunErrorReport, OperatingSystemCodesGiveTheSystemText) {
     EXPECT_EQ(result.exit_status, 255);
 }
 
+// A report line is written in one piece from a buffer of 512 bytes, which
+// holds a text of 509 with its "? " and line feed; a longer text goes out in
+// pieces. The bytes are the same at every length.
+TEST(RunErrorReport, ASystemTextOfAnyLengthGivesTheSameReport) {
+    constexpr std::size_t lengths[] = {509, 510, 513, 4096};
+    for (const std::size_t length : lengths) {
+        const auto result =
+            run_child({RUN_ERROR_PROBE, "output", std::to_string(EPIPE), std::to_string(length)},
+                      ChildOptions{});
+        EXPECT_EQ(result.standard_error,
+                  "? System Error:\n? " + std::string(length, 'x') + "\n? WRITE(UNIT=*,...\n")
+            << length;
+        EXPECT_EQ(result.standard_output, "") << length;
+        EXPECT_EQ(result.exit_status, 255) << length;
+    }
+}
+
 TEST(RunErrorReport, TheNormalEndWritesNothingAndExitsWith0) {
     const auto result = run_child({RUN_ERROR_PROBE}, ChildOptions{});
     EXPECT_EQ(result.standard_error, "");

@@ -95,7 +95,7 @@ TEST(SessionFailure, StandardOutputThatCannotBeWritten) {
     };
     const Case cases[] = {{ChildOptions::Output::closed, EBADF},
                           {ChildOptions::Output::reader_gone, EPIPE}};
-    for (const char* program : {"planar_solver", "spatial_solver"}) {
+    for (const char* program : {PROGRAM_NAMES}) {
         for (const Case& c : cases) {
             ChildOptions options;
             options.standard_input = typed({"0", "0", "0", ""});

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -12,9 +11,12 @@
 
 #include "capturing_sink.hpp"
 #include "console_io/console_writer.hpp"
+#include "value_bits.hpp"
 
 namespace solver {
 namespace {
+
+using test_support::single_with_bits;
 
 using console_io::Captured;
 using console_io::capturing_sink;
@@ -22,10 +24,6 @@ using console_io::FixedField;
 using console_io::FixedFieldFormat;
 using console_io::FormatElement;
 using console_io::LiteralText;
-
-float single(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
 
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
@@ -70,9 +68,10 @@ TEST_F(SolutionLine, HasNoLeadingBlank) {
 }
 
 TEST_F(SolutionLine, EveryLineHasTheSameLength) {
-    const float values[] = {
-        0.0f,     -0.0f,    1.0f / 3.0f, -45.678901f, 999.99994f,          1000.0f, -100.0f,
-        -6.0e-9f, -4.0e-9f, infinity,    -infinity,   single(0xFFFFFFFFu), 3.4e38f};
+    const float values[] = {0.0f,       -0.0f,    1.0f / 3.0f, -45.678901f,
+                            999.99994f, 1000.0f,  -100.0f,     -6.0e-9f,
+                            -4.0e-9f,   infinity, -infinity,   single_with_bits(0xFFFFFFFFu),
+                            3.4e38f};
     for (const float x : values) {
         for (const float y : values) {
             Captured::reset();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,19 +14,19 @@
 #include <vector>
 
 #include "solver/iterate_history_storage.hpp"
+#include "value_bits.hpp"
 
 namespace solver {
 namespace {
 
-constexpr float infinity = std::numeric_limits<float>::infinity();
+using test_support::bits_of;
+using test_support::single_with_bits;
 
-float single(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
+constexpr float infinity = std::numeric_limits<float>::infinity();
 
 // A quiet NaN with its sign bit clear and every payload bit set, as a user may
 // type one; an invalid operation never makes it.
-const float typed_nan = single(0x7FFF'FFFF);
+const float typed_nan = single_with_bits(0x7FFF'FFFF);
 
 DemandPoint planar(float x, float y, float weight) {
     return {{x, y, 0.0f}, weight};
@@ -51,7 +50,7 @@ std::string bit_patterns(const Point& point, int dimension) {
     for (int k = 0; k < dimension; ++k) {
         char field[16];
         std::snprintf(field, sizeof field, "%s%08x", k == 0 ? "" : " ",
-                      std::bit_cast<std::uint32_t>(point[static_cast<std::size_t>(k)]));
+                      bits_of(point[static_cast<std::size_t>(k)]));
         text += field;
     }
     return text;
@@ -200,7 +199,7 @@ TEST(WeiszfeldSolverEdgeCases, OnePointIsReachedExactly) {
 // its quotient overflows makes it infinite. Either way every share is 0/0 or
 // inf/inf, the default NaN with its sign bit set.
 TEST(WeiszfeldSolverEdgeCases, AZeroOrInfiniteSumOfQuotientsGivesTheNegativeDefaultNan) {
-    const float negative_nan = single(0xFFC0'0000);
+    const float negative_nan = single_with_bits(0xFFC0'0000);
     const SolveCase cases[] = {
         {"planar",
          2,
@@ -409,13 +408,14 @@ TEST(WeiszfeldSolverNans, OnlyTheSpatialRootOfTheAbsoluteValueClearsTheSign) {
          {planar(infinity, 0, 1)},
          {infinity, 0},
          1,
-         {single(0xFFC0'0000), single(0xFFC0'0000)}},
+         {single_with_bits(0xFFC0'0000), single_with_bits(0xFFC0'0000)}},
         {"spatial",
          3,
          {spatial(infinity, 0, 0, 1)},
          {infinity, 0, 0},
          1,
-         {single(0x7FC0'0000), single(0x7FC0'0000), single(0x7FC0'0000)}},
+         {single_with_bits(0x7FC0'0000), single_with_bits(0x7FC0'0000),
+          single_with_bits(0x7FC0'0000)}},
     };
     for (const SolveCase& c : cases) {
         expect_outcome(c, SolveEnding::converged);
@@ -427,20 +427,21 @@ TEST(WeiszfeldSolverNans, AStartPointNanKeepsItsSignAndPayloadThroughTheIteratio
     // quantity of the step takes it on, made quiet, widened to double and
     // stored as a single again, so both coordinates end with its quiet form.
     // The spatial distance is the root of |d|, which clears the sign alone.
-    const float start_nan = single(0xFF80'1234);
+    const float start_nan = single_with_bits(0xFF80'1234);
     const SolveCase cases[] = {
         {"planar",
          2,
          {planar(1, 1, 1)},
          {start_nan, 0},
          1,
-         {single(0xFFC0'1234), single(0xFFC0'1234)}},
+         {single_with_bits(0xFFC0'1234), single_with_bits(0xFFC0'1234)}},
         {"spatial",
          3,
          {spatial(1, 1, 1, 1)},
          {start_nan, 0, 0},
          1,
-         {single(0x7FC0'1234), single(0x7FC0'1234), single(0x7FC0'1234)}},
+         {single_with_bits(0x7FC0'1234), single_with_bits(0x7FC0'1234),
+          single_with_bits(0x7FC0'1234)}},
     };
     for (const SolveCase& c : cases) {
         expect_outcome(c, SolveEnding::converged);

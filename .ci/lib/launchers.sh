@@ -20,6 +20,9 @@ launcher_is_emulator[qemu-aarch64]=yes
 # The limit that the test puts on the child's address space binds the
 # emulator, which maps the whole guest space, rather than the program.
 launcher_exclusions[qemu-aarch64]=SessionFailure.ALineLargerThanMemoryGivesTheAllocationReport
+# When a signal ends the guest, qemu writes a line of its own to the terminal,
+# where the test expects the key's echo alone.
+launcher_exclusions[qemu-aarch64]+=:TerminalSession.TheInterruptAndQuitKeysEndTheProgramByTheirSignals
 
 # 64-bit Windows programs under Wine, in a fresh prefix (start_launcher).
 launcher_command[wine]=wine

@@ -158,6 +158,9 @@ class SolverPage {
         for (const { stream, bytes } of entries) {
             this.transcript.push(bytes);
             this.lines.write(bytes);
+            if (stream === "error") {
+                this.picture?.errorWritten(bytes);
+            }
             const solutionLine = stream === "output" ? this.solutionLine.take(bytes) : null;
             if (solutionLine !== null) {
                 this.picture?.solutionPrinted(solutionLine);
@@ -179,6 +182,7 @@ class SolverPage {
         this.lines = null;
         this.workerRun = null;
         this.exitStatus = status;
+        this.picture?.runEnded(status, fault);
         const ending = status === null ? `[${this.programName} failed: ${fault}]` : `[exit status ${status}]`;
         // The session gets the last pieces the screen shows after this.
         this.history.add({ number: this.runCount, status, ending, transcript: this.transcript, session: this.session });

@@ -1,7 +1,8 @@
 // The geometry of the picture of a problem, without a document: which part of
 // the plane the picture shows, where a point of the problem falls in it, the
-// axes' ticks and their labels, and the parts of the iterates' path inside
-// it. problem_picture.mjs draws what these functions compute.
+// axes' ticks and their labels, the parts of the iterates' path inside it,
+// and where a label goes beside its mark. picture_drawing.mjs lays the
+// picture out with these functions.
 //
 // Records: a point {x, y} in the problem's coordinates, y upwards; a box
 // {left, right, bottom, top} in the problem's coordinates; a rectangle
@@ -474,21 +475,22 @@ export function edgePointToward(rectangle, from, dx, dy) {
 
 // The plot inside `area`, with room for the axes' labels to its left and
 // below it; the view of `box` in it, `padding` pixels inside its edges; and
-// the ticks of both axes, each {value, label, labelled}: a label that would
-// reach beyond `area`, or a y label that would reach down among the x labels,
-// is not written. `labelWidth(text)` is a label's width in pixels,
-// `lineHeight` the height of a line of text.
+// the ticks of both axes, each {value, label}: only the ticks whose label
+// fits inside `area`, so that every tick drawn has its number.
+// `labelWidth(text)` is a label's width in pixels, `lineHeight` the height of
+// a line of text. A y label reaches half a line above and below its tick,
+// clear of the x labels, which begin `tickLength + labelGap` below the plot.
 export function plotLayout(area, box, padding, labelWidth, lineHeight) {
     const tickLength = lineHeight / 3;
     const labelGap = lineHeight / 4;
-    const widest = (labels) => Math.max(0, ...labels.map(labelWidth));
     const top = area.top + lineHeight / 2; // room for half the top y label
     const bottomRoom = tickLength + labelGap + lineHeight;
-    const rightRoom = lineHeight;
-    // The room for the y labels depends on the labels, and they on the
-    // plot's shape: guessed, then widened until the labels fit (the second
-    // guess is nearly always the last).
+    // The room left and right of the plot for the labels that reach into it
+    // (the y labels, half an x label at either end) depends on the labels,
+    // and they on the plot's shape: guessed, then widened until the labels
+    // fit (the second guess is nearly always the last).
     let leftRoom = tickLength + labelGap + labelWidth("0.0");
+    let rightRoom = lineHeight;
     for (let guess = 1; ; ++guess) {
         const plot = {
             left: area.left + leftRoom,
@@ -499,59 +501,204 @@ export function plotLayout(area, box, padding, labelWidth, lineHeight) {
         const view = fitView(box, plot, padding);
         const visible = visibleBox(view);
         const fewestPixels = Math.min(plot.width, plot.height) / mostTicks;
+        const widest = (labels) => Math.max(0, ...labels.map(labelWidth));
         const y = fittingTicks(visible.bottom, visible.top, view.scale, () => Math.max(2 * lineHeight, fewestPixels));
-        const needed = tickLength + labelGap + widest(y.ticks.map((tick) => tick.label));
-        if (needed > leftRoom && guess < 3) {
-            leftRoom = needed;
-            continue;
-        }
         const x = fittingTicks(visible.left, visible.right, view.scale, (labels) =>
             Math.max(widest(labels) + lineHeight, fewestPixels),
         );
-        const plotBottom = plot.top + plot.height;
-        const xTicks = x.ticks.map((tick) => {
+        // How far each label reaches into the room left and right of the plot.
+        const plotRight = plot.left + plot.width;
+        const yReach = (tick) => tickLength + labelGap + labelWidth(tick.label);
+        const xReaches = x.ticks.map((tick) => {
             const centre = toPixel(view, { x: tick.value, y: 0 }).x;
             const half = labelWidth(tick.label) / 2;
-            return {
-                ...tick,
-                labelled: centre - half >= area.left && centre + half <= area.left + area.width,
-            };
+            return { tick, left: plot.left - (centre - half), right: centre + half - plotRight };
         });
-        const yTicks = y.ticks.map((tick) => {
-            const middle = toPixel(view, { x: 0, y: tick.value }).y;
-            return {
-                ...tick,
-                labelled: middle - lineHeight / 2 >= area.top && middle + lineHeight / 2 <= plotBottom,
-            };
-        });
+        const neededLeft = Math.max(...y.ticks.map(yReach), ...xReaches.map((reach) => reach.left));
+        const neededRight = Math.max(...xReaches.map((reach) => reach.right));
+        if ((neededLeft > leftRoom || neededRight > rightRoom) && guess < 3) {
+            leftRoom = Math.max(leftRoom, neededLeft);
+            rightRoom = Math.max(rightRoom, neededRight);
+            continue;
+        }
+        const xTicks = xReaches
+            .filter((reach) => reach.left <= leftRoom && reach.right <= rightRoom)
+            .map((reach) => reach.tick);
+        const yTicks = y.ticks.filter((tick) => yReach(tick) <= leftRoom);
         return { plot, view, xStep: x.step, yStep: y.step, xTicks, yTicks, tickLength, labelGap };
     }
 }
 
-// The top left corner of a block of text `width` by `height` pixels beside
-// the point `at`, `offset` pixels from it, inside the rectangle: on the side
-// `preferRight` and `preferBelow` ask for, or else on the first other side
-// where it fits whole, or else moved inside from the side asked for.
-export function blockBeside(at, width, height, offset, rectangle, { preferRight, preferBelow }) {
-    const right = rectangle.left + rectangle.width;
-    const bottom = rectangle.top + rectangle.height;
-    const left = (toRight) => (toRight ? at.x + offset : at.x - offset - width);
-    const top = (below) => (below ? at.y + offset : at.y - offset - height);
-    const sides = [
-        [preferRight, preferBelow],
-        [!preferRight, preferBelow],
-        [preferRight, !preferBelow],
-        [!preferRight, !preferBelow],
-    ].map(([toRight, below]) => ({ left: left(toRight), top: top(below) }));
-    const fits = (corner) =>
-        corner.left >= rectangle.left &&
-        corner.left + width <= right &&
-        corner.top >= rectangle.top &&
-        corner.top + height <= bottom;
-    const corner = sides.find(fits) ?? sides[0];
+// A label's place beside its mark: among the candidates below, the one of
+// least cost inside `room`. The candidates lie around the mark, `gap` pixels
+// from the point `at`: on its upper right (the usual place), right and left
+// at its height, above and below it on the right, in the middle and on the
+// left; then above and below it on the right, in the middle and on the left
+// again, a line farther out each time up to the room's edges, for where the
+// nearest are crowded. Each is moved inside the room, and one that then
+// overlaps `keepClear` (the mark) is not taken.
+//
+// What a candidate costs: each disc it covers 1, each of the `marks` it
+// overlaps (the start point, an arrow, an axis's name) `coveredMarkCost`,
+// each line's height of the path through it `pathCost`, and each line's
+// height it lies farther from the mark than the nearest `distanceCost`. Of
+// equal costs the first candidate is taken.
+const coveredMarkCost = 5;
+const pathCost = 2;
+const distanceCost = 0.5;
+
+// The candidates' rectangles, in order, before they are moved inside the
+// room.
+function labelCandidates(at, width, height, gap, lineHeight, room) {
+    const right = at.x + gap;
+    const left = at.x - gap - width;
+    const centred = at.x - width / 2;
+    const above = (ring) => at.y - gap - height - ring * lineHeight;
+    const below = (ring) => at.y + gap + ring * lineHeight;
+    const middle = at.y - height / 2;
+    const corners = [
+        [right, above(0)],
+        [right, middle],
+        [centred, above(0)],
+        [left, above(0)],
+        [left, middle],
+        [right, below(0)],
+        [centred, below(0)],
+        [left, below(0)],
+    ];
+    // Out to the first ring beyond the room's edge, which is moved onto it.
+    const roomBottom = room.top + room.height;
+    for (let ring = 1; ; ++ring) {
+        const tops = [];
+        if (above(ring - 1) > room.top) {
+            tops.push(above(ring));
+        }
+        if (below(ring - 1) + height < roomBottom) {
+            tops.push(below(ring));
+        }
+        if (tops.length === 0) {
+            break;
+        }
+        for (const top of tops) {
+            corners.push([right, top], [centred, top], [left, top]);
+        }
+    }
+    return corners.map(([left, top]) => ({ left, top, width, height }));
+}
+
+// The rectangle moved inside the room, or to the room's top left where it
+// is larger.
+function movedInside(rectangle, room) {
     const clamp = (value, low, high) => Math.max(low, Math.min(value, high));
     return {
-        left: clamp(corner.left, rectangle.left, right - width),
-        top: clamp(corner.top, rectangle.top, bottom - height),
+        ...rectangle,
+        left: clamp(rectangle.left, room.left, room.left + room.width - rectangle.width),
+        top: clamp(rectangle.top, room.top, room.top + room.height - rectangle.height),
     };
+}
+
+// Whether two rectangles share more than an edge.
+export function rectanglesOverlap(first, second) {
+    return (
+        first.left < second.left + second.width &&
+        second.left < first.left + first.width &&
+        first.top < second.top + second.height &&
+        second.top < first.top + first.height
+    );
+}
+
+// Whether the rectangle covers part of the disc {x, y, radius}.
+function coversDisc(rectangle, disc) {
+    const dx = Math.max(rectangle.left - disc.x, 0, disc.x - (rectangle.left + rectangle.width));
+    const dy = Math.max(rectangle.top - disc.y, 0, disc.y - (rectangle.top + rectangle.height));
+    return Math.hypot(dx, dy) < disc.radius;
+}
+
+// The smallest rectangle that holds the rectangles.
+function enclosingRectangle(rectangles) {
+    const left = Math.min(...rectangles.map((rectangle) => rectangle.left));
+    const top = Math.min(...rectangles.map((rectangle) => rectangle.top));
+    const right = Math.max(...rectangles.map((rectangle) => rectangle.left + rectangle.width));
+    const bottom = Math.max(...rectangles.map((rectangle) => rectangle.top + rectangle.height));
+    return { left, top, width: right - left, height: bottom - top };
+}
+
+// The segments of the path's parts (clippedPath) that may cross the
+// rectangle, each [from, to]: a path of thousands of points has only a few
+// near a label.
+function segmentsNear(parts, rectangle) {
+    const right = rectangle.left + rectangle.width;
+    const bottom = rectangle.top + rectangle.height;
+    const segments = [];
+    for (const part of parts) {
+        for (let i = 1; i < part.length; ++i) {
+            const from = part[i - 1];
+            const to = part[i];
+            const apart =
+                Math.max(from.x, to.x) < rectangle.left ||
+                Math.min(from.x, to.x) > right ||
+                Math.max(from.y, to.y) < rectangle.top ||
+                Math.min(from.y, to.y) > bottom;
+            if (!apart) {
+                segments.push([from, to]);
+            }
+        }
+    }
+    return segments;
+}
+
+// The length of the segments inside the rectangle.
+function lengthInside(segments, rectangle) {
+    let length = 0;
+    for (const [from, to] of segments) {
+        const inside = clippedSegment(from, to, rectangle);
+        if (inside !== null) {
+            length += (inside.t1 - inside.t0) * Math.hypot(to.x - from.x, to.y - from.y);
+        }
+    }
+    return length;
+}
+
+// The place of a label `width` by `height` pixels for the mark at the pixel
+// `at`, as a rectangle, or null where every candidate would cover the mark.
+// `discs`: the demand points' discs, each {x, y, radius}; `pathParts`: the
+// path as drawn (clippedPath); `marks`: the rectangles of the other marks;
+// `lineHeight`: the height of a line of text, the unit of the distances.
+export function labelPlace({ at, width, height, gap, lineHeight, room, keepClear, discs, pathParts, marks }) {
+    const candidates = labelCandidates(at, width, height, gap, lineHeight, room)
+        .map((candidate) => movedInside(candidate, room))
+        .filter((candidate) => !rectanglesOverlap(candidate, keepClear));
+    if (candidates.length === 0) {
+        return null;
+    }
+    const near = enclosingRectangle(candidates);
+    const nearDiscs = discs.filter((disc) => coversDisc(near, disc));
+    const nearMarks = marks.filter((mark) => rectanglesOverlap(near, mark));
+    // Each candidate's cost but the path's, the cheapest first; the path's,
+    // which takes longest to find, is added only while a candidate can still
+    // be the cheapest.
+    const ranked = candidates
+        .map((candidate, order) => {
+            const dx = Math.max(candidate.left - at.x, 0, at.x - (candidate.left + candidate.width));
+            const dy = Math.max(candidate.top - at.y, 0, at.y - (candidate.top + candidate.height));
+            const farther = Math.max(0, Math.max(dx, dy) - gap);
+            const cost =
+                nearDiscs.filter((disc) => coversDisc(candidate, disc)).length +
+                coveredMarkCost * nearMarks.filter((mark) => rectanglesOverlap(candidate, mark)).length +
+                (distanceCost * farther) / lineHeight;
+            return { candidate, order, cost };
+        })
+        .sort((first, second) => first.cost - second.cost || first.order - second.order);
+    const segments = segmentsNear(pathParts, near);
+    let best = null;
+    for (const { candidate, order, cost } of ranked) {
+        if (best !== null && cost > best.cost) {
+            break;
+        }
+        const total = cost + (pathCost * lengthInside(segments, candidate)) / lineHeight;
+        if (best === null || total < best.cost || (total === best.cost && order < best.order)) {
+            best = { candidate, order, cost: total };
+        }
+    }
+    return best.candidate;
 }

@@ -1,12 +1,12 @@
 // The picture's geometry: the scale's steps, the ticks and their labels, the
-// view fitted to the points, the mapping to pixels, and the path clipped to
-// the plot.
+// view fitted to the points, the mapping to pixels, the path clipped to the
+// plot, and the solution's label beside its mark, inside the frame, clear of
+// the marks, over as little as it can.
 //   node --test web/picture/picture_geometry_unit_test.mjs
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import {
     axisTicks,
-    blockBeside,
     boundingBox,
     clippedPath,
     edgePointToward,
@@ -16,6 +16,7 @@ import {
     fittingTicks,
     fitView,
     isVisible,
+    labelPlace,
     pathBox,
     plotLayout,
     roundedText,
@@ -24,6 +25,7 @@ import {
     toPixel,
     visibleBox,
 } from "./picture_geometry.mjs";
+import { pictureProblems, typedProblem } from "./picture_test_problems.mjs";
 
 // The points as a path: their coordinates in two arrays.
 const pathOf = (points) => ({ x: points.map((point) => point.x), y: points.map((point) => point.y) });
@@ -478,40 +480,164 @@ describe("the edge toward a far point", () => {
     }
 });
 
-describe("a block of text beside its point", () => {
-    const rectangle = { left: 0, top: 0, width: 100, height: 100 };
-    const upperRight = { preferRight: true, preferBelow: false };
+// Whether two rectangles share more than an edge.
+const boxesOverlap = (first, second) =>
+    first.left < second.left + second.width &&
+    second.left < first.left + first.width &&
+    first.top < second.top + second.height &&
+    second.top < first.top + first.height;
+
+// Whether a rectangle covers part of a disc: its nearest point to the
+// centre lies within the radius.
+function discCovered(rectangle, { x, y, radius }) {
+    const nearestX = Math.min(Math.max(x, rectangle.left), rectangle.left + rectangle.width);
+    const nearestY = Math.min(Math.max(y, rectangle.top), rectangle.top + rectangle.height);
+    return Math.hypot(nearestX - x, nearestY - y) < radius;
+}
+
+// The length of a path's parts inside a rectangle, measured in steps of a
+// tenth of a pixel.
+function pathLengthInside(parts, rectangle) {
+    let length = 0;
+    for (const part of parts) {
+        for (let i = 1; i < part.length; ++i) {
+            const [from, to] = [part[i - 1], part[i]];
+            const steps = Math.ceil(Math.hypot(to.x - from.x, to.y - from.y) * 10);
+            for (let step = 0; step < steps; ++step) {
+                const t = (step + 0.5) / steps;
+                const x = from.x + (to.x - from.x) * t;
+                const y = from.y + (to.y - from.y) * t;
+                const inside =
+                    x > rectangle.left &&
+                    x < rectangle.left + rectangle.width &&
+                    y > rectangle.top &&
+                    y < rectangle.top + rectangle.height;
+                length += inside ? 0.1 : 0;
+            }
+        }
+    }
+    return length;
+}
+
+describe("the solution's label beside its mark", () => {
+    // A problem's picture in pixels, as the picture lays one out: the view
+    // of its demand points in a frame of 320 pixels, the largest disc's
+    // radius 16 pixels, the start point's mark where it is in view, the
+    // axes' names in two corners; a label of 7 pixels a character and a
+    // line of 17, `gap` pixels from its mark.
+    const frame = { left: 40, top: 30, width: 320, height: 320 };
+    const margin = 6;
+    const room = { left: 46, top: 36, width: 308, height: 308 };
+    const lineHeight = 17;
+    const markerSize = 7;
+    const square = (at, size) => ({ left: at.x - size, top: at.y - size, width: 2 * size, height: 2 * size });
+    const axisNames = [
+        { left: frame.left + 4, top: frame.top + 4, width: 8, height: 13 },
+        { left: frame.left + frame.width - 12, top: frame.top + frame.height - 17, width: 8, height: 13 },
+    ];
+    function pictured({ lines, solution, iterates }) {
+        const { demandPoints, startPoint } = typedProblem(lines);
+        const view = fitView(boundingBox(demandPoints), frame, 16 + 13);
+        const largest = Math.max(...demandPoints.map((point) => point.weight));
+        const discs = demandPoints.map((point) => ({
+            ...toPixel(view, point),
+            radius: 16 * Math.sqrt(point.weight / largest),
+        }));
+        const start = isVisible(view, startPoint) ? [square(toPixel(view, startPoint), markerSize)] : [];
+        const at = toPixel(view, solution);
+        return {
+            label: { text: `(${solution.x.toFixed(8)}, ${solution.y.toFixed(8)})`, at },
+            discs,
+            pathParts: clippedPath(pathOf([startPoint, ...iterates]), view),
+            marks: [...start, ...axisNames],
+            start,
+        };
+    }
     const cases = [
         {
-            name: "on the side asked for",
-            at: { x: 20, y: 50 },
-            size: [30, 10],
-            corner: { left: 25, top: 35 },
+            name: "the 100-point problem: among the discs",
+            picture: pictured(pictureProblems.hundredPoints),
+            mostDiscs: 3,
+            mostPath: 0,
         },
         {
-            name: "on the left at the right edge",
-            at: { x: 90, y: 50 },
-            size: [30, 10],
-            corner: { left: 55, top: 35 },
+            // The path only touches the label's corner, where each other
+            // place covers a fourth disc or more, or the path's middle.
+            name: "the far start: the path that comes in from the lower right past the label",
+            picture: pictured(pictureProblems.farStart),
+            mostDiscs: 3,
+            mostPath: 2.5,
         },
         {
-            name: "below at the top edge",
-            at: { x: 20, y: 5 },
-            size: [30, 10],
-            corner: { left: 25, top: 10 },
-        },
-        {
-            name: "moved inside where no side has room",
-            at: { x: 50, y: 50 },
-            size: [80, 10],
-            corner: { left: 20, top: 35 },
+            name: "the iteration's cap: beside the start point's mark, clear of it",
+            picture: pictured(pictureProblems.iterationCap),
+            mostDiscs: 0,
+            mostPath: 0,
         },
     ];
-    for (const { name, at, size, corner } of cases) {
+    // A mark alone, at a corner of the frame.
+    const alone = (at) => ({ label: { text: "(1.00000000, 2.00000000)", at }, discs: [], pathParts: [], marks: [] });
+    cases.push(
+        {
+            name: "a mark in the frame's top right corner",
+            picture: alone({ x: 355, y: 35 }),
+            mostDiscs: 0,
+            mostPath: 0,
+        },
+        { name: "a mark in the bottom left corner", picture: alone({ x: 41, y: 349 }), mostDiscs: 0, mostPath: 0 },
+    );
+    for (const { name, picture, mostDiscs, mostPath } of cases) {
         test(name, () => {
-            assert.deepEqual(blockBeside(at, ...size, 5, rectangle, upperRight), corner);
+            const { at } = picture.label;
+            const width = 7 * picture.label.text.length;
+            const keepClear = square(at, markerSize + 2);
+            const place = labelPlace({
+                at,
+                width,
+                height: lineHeight,
+                gap: markerSize + 4,
+                lineHeight,
+                room,
+                keepClear,
+                discs: picture.discs,
+                pathParts: picture.pathParts,
+                marks: picture.marks,
+            });
+            assert.ok(place !== null);
+            assert.deepEqual([place.width, place.height], [width, lineHeight]);
+            // Inside the frame, a margin from its edges.
+            assert.ok(place.left >= frame.left + margin && place.top >= frame.top + margin, JSON.stringify(place));
+            assert.ok(place.left + place.width <= frame.left + frame.width - margin, JSON.stringify(place));
+            assert.ok(place.top + place.height <= frame.top + frame.height - margin, JSON.stringify(place));
+            // Clear of its mark and of the other marks.
+            assert.ok(!boxesOverlap(place, keepClear), JSON.stringify(place));
+            for (const mark of picture.marks) {
+                assert.ok(!boxesOverlap(place, mark), `${JSON.stringify(place)} on ${JSON.stringify(mark)}`);
+            }
+            const covered = picture.discs.filter((disc) => discCovered(place, disc));
+            assert.ok(covered.length <= mostDiscs, `${covered.length} discs covered`);
+            const pathInside = pathLengthInside(picture.pathParts, place);
+            assert.ok(pathInside <= mostPath, `${pathInside} pixels of path inside`);
         });
     }
+
+    test("no place where every one beside the mark would cover it", () => {
+        const at = { x: 100, y: 100 };
+        const small = { left: 80, top: 80, width: 60, height: 40 };
+        const place = labelPlace({
+            at,
+            width: 50,
+            height: lineHeight,
+            gap: markerSize + 4,
+            lineHeight,
+            room: small,
+            keepClear: square(at, markerSize + 2),
+            discs: [],
+            pathParts: [],
+            marks: [],
+        });
+        assert.equal(place, null);
+    });
 });
 
 describe("the plot's layout", () => {
@@ -521,51 +647,91 @@ describe("the plot's layout", () => {
     const layouts = [
         { name: "points of a few units", box: { left: -0.7, right: 9, bottom: 0.2, top: 10 } },
         {
-            name: "points far from the origin",
+            name: "points far from the origin, labels of seven digits",
             box: { left: 4999990, right: 5000010, bottom: -20, top: 0 },
         },
         {
             name: "points of hundreds of thousands",
             box: { left: -300000, right: 123456, bottom: 0, top: 1 },
         },
+        {
+            // The lowest tick, 0, lies 6.75 pixels above the plot's bottom:
+            // its label reaches below the plot, above the x labels.
+            name: "a y tick less than half a line above the plot's bottom",
+            box: { left: 0, right: 10, bottom: 0.6, top: 8.6 },
+            lowestYTickAbove: 6.75,
+        },
     ];
-    for (const { name, box } of layouts) {
-        test(`${name}: every tick of the step in view, the labels apart and inside`, () => {
+    for (const { name, box, lowestYTickAbove } of layouts) {
+        test(`${name}: every tick of the step in view with its label, apart and inside`, () => {
             const layout = plotLayout(area, box, 20, labelWidth, lineHeight);
             const { plot, view } = layout;
             const visible = visibleBox(view);
+            const plotBottom = plot.top + plot.height;
             // The box lies inside the plot, the padding from its edges.
             const corner = toPixel(view, { x: box.left, y: box.top });
             const opposite = toPixel(view, { x: box.right, y: box.bottom });
             assert.ok(corner.x >= plot.left + 20 - 1e-9 && corner.y >= plot.top + 20 - 1e-9);
-            assert.ok(
-                opposite.x <= plot.left + plot.width - 20 + 1e-9 && opposite.y <= plot.top + plot.height - 20 + 1e-9,
-            );
-            // The ticks are those of their step over the visible range.
+            assert.ok(opposite.x <= plot.left + plot.width - 20 + 1e-9 && opposite.y <= plotBottom - 20 + 1e-9);
+            // Every tick of the step in view is drawn, with its label.
             assert.deepEqual(
-                layout.xTicks.map((tick) => tick.value),
-                axisTicks(visible.left, visible.right, layout.xStep).map((tick) => tick.value),
+                layout.xTicks.map((tick) => tick.label),
+                axisTicks(visible.left, visible.right, layout.xStep).map((tick) => tick.label),
             );
             assert.deepEqual(
-                layout.yTicks.map((tick) => tick.value),
-                axisTicks(visible.bottom, visible.top, layout.yStep).map((tick) => tick.value),
+                layout.yTicks.map((tick) => tick.label),
+                axisTicks(visible.bottom, visible.top, layout.yStep).map((tick) => tick.label),
             );
-            assert.ok(layout.xTicks.filter((tick) => tick.labelled).length >= 2, JSON.stringify(layout.xTicks));
-            assert.ok(layout.yTicks.filter((tick) => tick.labelled).length >= 2, JSON.stringify(layout.yTicks));
-            // Neighbouring x labels leave a line's height between them; each
-            // label lies inside the area, a y label left of the plot.
+            assert.ok(layout.xTicks.length >= 2 && layout.yTicks.length >= 2, JSON.stringify(layout));
+            // Neighbouring x labels leave a line's height between them, y
+            // labels a line; each label lies inside the area, the x labels
+            // below the plot, the y labels left of it and above the x labels.
             const xSpacing = stepValue(layout.xStep) * view.scale;
             const widestX = Math.max(...layout.xTicks.map((tick) => labelWidth(tick.label)));
             assert.ok(xSpacing >= widestX + lineHeight);
             assert.ok(stepValue(layout.yStep) * view.scale >= 2 * lineHeight);
-            for (const tick of layout.xTicks.filter((tick) => tick.labelled)) {
+            // (within a billionth of a pixel, for the rounding)
+            const tolerance = 1e-9;
+            for (const tick of layout.xTicks) {
                 const centre = toPixel(view, { x: tick.value, y: 0 }).x;
-                assert.ok(centre - labelWidth(tick.label) / 2 >= area.left);
-                assert.ok(centre + labelWidth(tick.label) / 2 <= area.left + area.width);
+                assert.ok(centre - labelWidth(tick.label) / 2 >= area.left - tolerance, tick.label);
+                assert.ok(centre + labelWidth(tick.label) / 2 <= area.left + area.width + tolerance, tick.label);
             }
-            for (const tick of layout.yTicks.filter((tick) => tick.labelled)) {
-                assert.ok(plot.left - layout.tickLength - layout.labelGap - labelWidth(tick.label) >= area.left - 1e-9);
+            const xLabelsTop = plotBottom + layout.tickLength + layout.labelGap;
+            assert.ok(xLabelsTop + lineHeight <= area.top + area.height);
+            for (const tick of layout.yTicks) {
+                const middle = toPixel(view, { x: 0, y: tick.value }).y;
+                assert.ok(middle - lineHeight / 2 >= area.top - tolerance, tick.label);
+                assert.ok(middle + lineHeight / 2 < xLabelsTop, tick.label);
+                const labelLeft = plot.left - layout.tickLength - layout.labelGap - labelWidth(tick.label);
+                assert.ok(labelLeft >= area.left - tolerance, tick.label);
+            }
+            if (lowestYTickAbove !== undefined) {
+                const lowest = toPixel(view, { x: 0, y: layout.yTicks[0].value }).y;
+                assert.ok(Math.abs(plotBottom - lowest - lowestYTickAbove) < 0.01, String(plotBottom - lowest));
             }
         });
     }
+
+    test("a tick whose label cannot fit is not drawn, mark and all", () => {
+        // Labels of ten characters, "-750000000": widening the room for
+        // the last one moves the ticks, and after the third guess one still
+        // reaches beyond the area.
+        const wide = { left: 0, top: 0, width: 370, height: 292 };
+        const box = { left: -752300000, right: -749478338, bottom: -2401776, top: 2672755 };
+        const layout = plotLayout(wide, box, 10, labelWidth, 16);
+        const visible = visibleBox(layout.view);
+        const all = axisTicks(visible.left, visible.right, layout.xStep);
+        assert.ok(layout.xTicks.length >= 2 && layout.xTicks.length < all.length, JSON.stringify(all));
+        for (const tick of all) {
+            const centre = toPixel(layout.view, { x: tick.value, y: 0 }).x;
+            const half = labelWidth(tick.label) / 2;
+            const fits = centre - half >= wide.left && centre + half <= wide.left + wide.width;
+            assert.equal(
+                layout.xTicks.some((drawn) => drawn.value === tick.value),
+                fits,
+                tick.label,
+            );
+        }
+    });
 });

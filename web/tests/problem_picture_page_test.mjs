@@ -1,25 +1,31 @@
 // The picture of the problem on the two pages, in headless Chromium and
 // Firefox: what it draws against the singles the program stores and the
 // solution line and words the Linux program prints on the same input, its
-// axes against the picture's geometry, each ending's mark and heading, the
-// demand points kept readable when the iterates fly far, the hint while it is
-// empty, and its text's size and place in a narrow and a wide window.
+// axes against the picture's geometry (every tick with its number), each
+// ending's mark, heading and legend, the solution's label inside the frame
+// and clear of the marks, the demand points kept readable when the iterates
+// fly far, the hint while it is empty, each ending of a run (Ctrl+C, the end
+// of the input, the normal end), one drawing at its size from the load on,
+// and its text's size and place in a narrow and a wide window.
 //
 //   SOLVER_PAGE_DIRECTORY=build-wasm SOLVER_LINUX_PROGRAM_DIRECTORY=build \
 //     node --test web/tests/problem_picture_page_test.mjs
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture/picture_geometry.mjs";
+import { pictureProblems } from "../picture/picture_test_problems.mjs";
 import {
     asInput,
     assertLinuxBytes,
     browserForTests,
     browserNames,
     ended,
+    linuxRun,
     openPage,
     pressKeys,
     spatialPair,
     triangle,
+    waitForRead,
     waitForRun,
 } from "./solver_page_driver.mjs";
 
@@ -117,6 +123,26 @@ const sessions = [
             "The solution (NaN, NaN) has a coordinate that is not finite: not drawn.",
     },
     { name: "a spatial run seen from above", program: "spatial_solver", lines: spatialPair, ending: "settled_cycle" },
+    {
+        name: "100 points, started among them: a label among the discs",
+        program: "planar_solver",
+        lines: pictureProblems.hundredPoints.lines,
+        ending: pictureProblems.hundredPoints.ending,
+        crowded: true,
+    },
+    {
+        name: "100 points, started far away: the path comes in across them",
+        program: "planar_solver",
+        lines: pictureProblems.farStart.lines,
+        ending: pictureProblems.farStart.ending,
+        crowded: true,
+    },
+    {
+        name: "100 points at the iteration's cap",
+        program: "planar_solver",
+        lines: pictureProblems.iterationCap.lines,
+        ending: pictureProblems.iterationCap.ending,
+    },
 ];
 const session = (ending, program = "planar_solver") =>
     sessions.find((candidate) => candidate.ending === ending && candidate.program === program);
@@ -141,9 +167,45 @@ function readPicture() {
     const [, , viewWidth, viewHeight] = svg.getAttribute("viewBox").split(" ").map(Number);
     const style = getComputedStyle(svg);
     const svgBox = box(svg);
+    // A box in the picture's units, which the SVG's own coordinates are.
+    const unitBox = (element) => {
+        const { x, y, width, height } = element.getBBox();
+        return { left: x, top: y, right: x + width, bottom: y + height };
+    };
+    const union = (boxes) =>
+        boxes.length === 0
+            ? null
+            : {
+                  left: Math.min(...boxes.map((one) => one.left)),
+                  top: Math.min(...boxes.map((one) => one.top)),
+                  right: Math.max(...boxes.map((one) => one.right)),
+                  bottom: Math.max(...boxes.map((one) => one.bottom)),
+              };
+    const notes = [];
+    for (const line of all(".far-note")) {
+        const index = Number(line.dataset.note);
+        notes[index] = notes[index] === undefined ? line.textContent : `${notes[index]} ${line.textContent}`;
+    }
     return {
         state: svg.dataset.state,
         ending: svg.dataset.ending,
+        exitStatus: svg.dataset.exitStatus,
+        fontSize: parseFloat(svg.querySelector(".picture-drawing").getAttribute("font-size")),
+        runEnding: all(".run-ending")
+            .map((element) => element.textContent)
+            .join(" "),
+        notes,
+        labelBox: union(all(".solution-label").map(unitBox)),
+        leader: svg.querySelector(".label-leader") !== null,
+        // The marks, arrows and axes' names, each a box in the picture's units.
+        markBoxes: all(".plot .start-point, .plot .weber-point, .plot .cycle-point, .plot .last-iterate").map(
+            (element) => ({ class: element.getAttribute("class"), box: unitBox(element) }),
+        ),
+        otherBoxes: all(".far-arrow, .axis-name").map((element) => ({
+            class: element.getAttribute("class"),
+            box: unitBox(element),
+        })),
+        frameUnits: frame === null ? null : unitBox(frame),
         viewBox: { width: viewWidth, height: viewHeight },
         contentBox: {
             width: svgBox.right - svgBox.left - parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth),
@@ -174,6 +236,7 @@ function readPicture() {
             weightless: element.classList.contains("weightless"),
             cx: Number(element.getAttribute("cx")),
             cy: Number(element.getAttribute("cy")),
+            r: Number(element.getAttribute("r")),
         })),
         startPoints: all(".plot .start-point").map(numbers),
         marks: all(".plot .weber-point, .plot .cycle-point, .plot .last-iterate").map((element) => ({
@@ -181,6 +244,7 @@ function readPicture() {
             ...numbers(element),
         })),
         pathCount: Number(svg.querySelector(".iterate-path")?.dataset.count ?? 0),
+        pathDrawn: (svg.querySelector(".iterate-path")?.getAttribute("d") ?? "") !== "",
         solutionLabel: svg.querySelector(".solution-label")?.textContent ?? null,
         legend: all(".legend-entry").map((element) => ({
             symbol: element.dataset.symbol,
@@ -219,6 +283,27 @@ function readPicture() {
     };
 }
 
+// Whether the picture shows `state` (any, for null) and the run's
+// `exitStatus` ("" while it runs), drawn at the size it has on the page: its
+// viewBox the size of its content box.
+function drawnAtItsSize(state, exitStatus) {
+    const svg = document.getElementById("picture");
+    const viewBox = svg.getAttribute("viewBox");
+    if (viewBox === null) {
+        return false;
+    }
+    const [, , width, height] = viewBox.split(" ").map(Number);
+    const { width: boxWidth, height: boxHeight } = svg.getBoundingClientRect();
+    const style = getComputedStyle(svg);
+    const borders = (first, second) => parseFloat(style[first]) + parseFloat(style[second]);
+    return (
+        (state === null || svg.dataset.state === state) &&
+        svg.dataset.exitStatus === exitStatus &&
+        Math.abs(width - (boxWidth - borders("borderLeftWidth", "borderRightWidth"))) < 1 &&
+        Math.abs(height - (boxHeight - borders("borderTopWidth", "borderBottomWidth"))) < 1
+    );
+}
+
 const overlap = (first, second) =>
     first.left < second.right && second.left < first.right && first.top < second.bottom && second.top < first.bottom;
 
@@ -239,9 +324,11 @@ function tickMapping(ticks) {
 }
 
 // The ticks of one axis are the geometry's for the range the plot shows:
-// every multiple of a step of 1, 2 or 5 times a power of ten, each labelled
-// as the geometry labels it.
-function assertTicksOfGeometry(ticks, low, high, slack) {
+// multiples of a step of 1, 2 or 5 times a power of ten, one after the
+// other, each with its number as the geometry labels it. Every one inside the
+// range is drawn but, on the x axis, one at either end whose number would
+// reach out of the picture.
+function assertTicksOfGeometry(ticks, low, high, slack, endsMayGo) {
     assert.ok(ticks.length >= 2, JSON.stringify(ticks));
     const spacing = ticks[1].value - ticks[0].value;
     const step = stepAtLeast(spacing * (1 - 1e-9));
@@ -249,17 +336,15 @@ function assertTicksOfGeometry(ticks, low, high, slack) {
     const surely = axisTicks(low + slack, high - slack, step);
     const possibly = axisTicks(low - slack, high + slack, step);
     const values = ticks.map((tick) => tick.value);
-    for (const tick of surely) {
+    for (const tick of endsMayGo ? surely.slice(1, -1) : surely) {
         assert.ok(values.includes(tick.value), `${tick.value} missing from ${values}`);
     }
-    for (const tick of ticks) {
-        const expected = possibly.find((candidate) => candidate.value === tick.value);
-        assert.ok(expected !== undefined, `${tick.value} is not a tick of ${low} to ${high}`);
-        if (tick.label !== null) {
-            assert.equal(tick.label, expected.label);
-        }
-    }
-    assert.ok(ticks.filter((tick) => tick.label !== null).length >= 2, JSON.stringify(ticks));
+    const indexes = ticks.map((tick) => possibly.findIndex((candidate) => candidate.value === tick.value));
+    ticks.forEach((tick, index) => {
+        assert.ok(indexes[index] !== -1, `${tick.value} is not a tick of ${low} to ${high}`);
+        assert.equal(tick.label, possibly[indexes[index]].label, `the tick at ${tick.value}`);
+        assert.ok(index === 0 || indexes[index] === indexes[index - 1] + 1, `a tick missing before ${tick.value}`);
+    });
 }
 
 // The axes against the geometry, and the demand points where the axes say.
@@ -272,17 +357,60 @@ function assertAxes(picture) {
         (frame.x - mapping.a) / mapping.scale,
         (frame.x + frame.width - mapping.a) / mapping.scale,
         slack,
+        true,
     );
     assertTicksOfGeometry(
         picture.ticks.y,
         (mapping.b - frame.y - frame.height) / mapping.scale,
         (mapping.b - frame.y) / mapping.scale,
         slack,
+        false,
     );
     for (const point of picture.demandPoints) {
         assert.ok(Math.abs(mapping.a + mapping.scale * point.x - point.cx) < 0.02, JSON.stringify(point));
         assert.ok(Math.abs(mapping.b - mapping.scale * point.y - point.cy) < 0.02, JSON.stringify(point));
     }
+}
+
+// The solution's label inside the frame, half a font size from its edges,
+// and clear of every mark, arrow and axis's name.
+function assertLabelClear(picture) {
+    const written = 0.02; // pixels are written with two decimals
+    const margin = picture.fontSize / 2 - written;
+    const { labelBox: label, frameUnits: frame } = picture;
+    assert.ok(label.left >= frame.left + margin && label.top >= frame.top + margin, JSON.stringify({ label, frame }));
+    assert.ok(
+        label.right <= frame.right - margin && label.bottom <= frame.bottom - margin,
+        JSON.stringify({ label, frame }),
+    );
+    for (const other of [...picture.markBoxes, ...picture.otherBoxes]) {
+        assert.ok(!overlap(label, other.box), `the label on the ${other.class}: ${JSON.stringify({ label, other })}`);
+    }
+}
+
+// The demand points' discs that a box covers part of.
+const discsUnder = (box, picture) =>
+    picture.demandPoints.filter(({ cx, cy, r }) => {
+        const nearestX = Math.min(Math.max(cx, box.left), box.right);
+        const nearestY = Math.min(Math.max(cy, box.top), box.bottom);
+        return Math.hypot(nearestX - cx, nearestY - cy) < r;
+    });
+
+// The legend names what is drawn and only that: the start point's mark, the
+// path, the ending's mark. A path drawn but hidden under its marks is said to
+// be too short to see, and not named.
+function assertLegendOfWhatIsSeen(picture) {
+    const named = (symbol) => picture.legend.some((entry) => entry.symbol === symbol);
+    assert.equal(named("start-point"), picture.startPoints.length > 0);
+    for (const kind of ["weber-point", "cycle-point", "last-iterate"]) {
+        assert.equal(
+            named(kind),
+            picture.marks.some((mark) => mark.class === kind),
+            kind,
+        );
+    }
+    const tooShort = picture.notes.some((note) => / too little to see at this scale\.$| are one point\.$/.test(note));
+    assert.equal(named("iterate-path"), picture.pathDrawn && !tooShort);
 }
 
 // Each ending's marks, heading and legend.
@@ -294,14 +422,15 @@ const endingChecks = {
         );
         assert.equal(picture.solutionLabel, printed.solution);
         assertMarkAtSolution(picture.marks[0], printed);
+        assertLabelClear(picture);
         assert.equal(picture.headings["ending-note"], "");
-        assert.ok(picture.legend.some((entry) => entry.symbol === "weber-point" && entry.text === "Weber point"));
     },
     unsettled_cycle: (picture, printed) => {
         assert.match(printed.report, /did not converge/);
         assert.equal(picture.headings["ending-note"], "The iterates repeat a cycle of 2 points.");
         // The cycle lies near (-7200.6, 7208.6), far beyond the demand
-        // points: the picture points to it from its upper left edge.
+        // points: the picture points to it from its upper left edge, and
+        // gives the solution line in a note.
         assert.deepEqual(picture.marks, []);
         assert.equal(picture.solutionLabel, null);
         assert.equal(picture.pointers.length, 1);
@@ -309,6 +438,7 @@ const endingChecks = {
         assert.equal(pointer.what, "2 cycle points");
         assert.ok(Math.abs(pointer.x + 7200.6) < 1 && Math.abs(pointer.y - 7208.6) < 1, JSON.stringify(pointer));
         assert.match(pointer.note, /^2 cycle points off the picture, about 10200 away, near \(-7200, 7200\)$/);
+        assert.deepEqual(picture.notes.slice(1), [`The program printed ${printed.solution}.`]);
         const frame = picture.frameBox;
         assert.ok(overlap(pointer.arrowBox, frame));
         assert.ok(pointer.arrowBox.right < (frame.left + frame.right) / 2);
@@ -322,8 +452,9 @@ const endingChecks = {
             (Math.max(...ys) - Math.min(...ys)) / picture.frame.height,
         );
         assert.ok(share >= 1 / farFactor, String(share));
-        assert.ok(picture.legend.some((entry) => entry.symbol === "cycle-point" && entry.text === "cycle point"));
     },
+    // Both cap sessions creep a few hundredths along their segment, under
+    // the marks at the picture's scale: the picture says so.
     iteration_cap: (picture, printed) => {
         assert.match(printed.report, /did not converge in 100000 iterations/);
         assert.equal(picture.headings["ending-note"], "The iteration stopped at its limit of 100000 iterations.");
@@ -333,15 +464,16 @@ const endingChecks = {
         );
         assert.equal(picture.solutionLabel, printed.solution);
         assertMarkAtSolution(picture.marks[0], printed);
-        assert.ok(picture.legend.some((entry) => entry.symbol === "last-iterate" && entry.text === "last iterate"));
+        assertLabelClear(picture);
+        assert.deepEqual(picture.notes, ["The 100000 iterates span 0.027: too little to see at this scale."]);
     },
-    // A solution that is not a number has no mark and no label; the text
-    // alternative and the caption give it as printed.
+    // A solution that is not a number has no mark and no label; the notes,
+    // the text alternative and the caption give it as printed.
     notANumber: (picture, printed) => {
         assert.match(printed.solution, /^\(-?NaN, -?NaN\)$/);
         assert.deepEqual(picture.marks, []);
         assert.equal(picture.solutionLabel, null);
-        assert.ok(!picture.legend.some((entry) => entry.symbol === "weber-point"));
+        assert.deepEqual(picture.notes, [`The program printed ${printed.solution}.`]);
     },
 };
 endingChecks.settled_cycle = endingChecks.converged;
@@ -350,24 +482,10 @@ for (const browserName of browserNames) {
     describe(`the picture in ${browserName}`, () => {
         const launched = browserForTests(browserName);
 
-        // The picture once it has drawn `state` at the size it has on the page.
-        async function pictureDrawn(page, state) {
-            await page.waitForFunction(
-                (state) => {
-                    const svg = document.getElementById("picture");
-                    const [, , width, height] = svg.getAttribute("viewBox").split(" ").map(Number);
-                    const { width: boxWidth, height: boxHeight } = svg.getBoundingClientRect();
-                    const style = getComputedStyle(svg);
-                    const borders = (first, second) => parseFloat(style[first]) + parseFloat(style[second]);
-                    return (
-                        svg.dataset.state === state &&
-                        Math.abs(width - (boxWidth - borders("borderLeftWidth", "borderRightWidth"))) < 1 &&
-                        Math.abs(height - (boxHeight - borders("borderTopWidth", "borderBottomWidth"))) < 1
-                    );
-                },
-                { timeout: 60_000 },
-                state,
-            );
+        // The picture once it has drawn `state` at the size it has on the
+        // page, and, with `exitStatus`, the end of the run with that status.
+        async function pictureDrawn(page, state, exitStatus = "") {
+            await page.waitForFunction(drawnAtItsSize, { timeout: 60_000 }, state, String(exitStatus));
             return page.evaluate(readPicture);
         }
 
@@ -425,10 +543,10 @@ for (const browserName of browserNames) {
         }
 
         for (const run of sessions) {
-            test(`${run.program}: the picture of ${run.name}`, async () => {
+            test(`${run.program}: the picture of ${run.name}`, async (t) => {
                 const { page, pageErrors } = await pageOf(run.program);
                 const printed = printedEnding(await endedSession(page, run));
-                const picture = await pictureDrawn(page, "ended");
+                const picture = await pictureDrawn(page, "ended", 0);
                 assert.equal(picture.ending, run.ending);
                 const stored = storedProblem(run.program, run.lines);
                 assert.deepEqual(
@@ -444,11 +562,25 @@ for (const browserName of browserNames) {
                         .filter((point) => Number.isFinite(point.x) && Number.isFinite(point.y))
                         .map((point) => ({ ...point, weightless: !(point.weight > 0) })),
                 );
-                assert.deepEqual(picture.startPoints, [stored.startPoint]);
+                // The start point's mark, or the arrow toward it off the picture.
+                const startPointer = picture.pointers.filter((pointer) => pointer.what === "start point");
+                assert.deepEqual(
+                    [...picture.startPoints, ...startPointer.map(({ x, y }) => ({ x, y }))],
+                    [stored.startPoint],
+                );
                 assert.equal(picture.pathCount, printed.iterations);
                 assert.equal(picture.headings.heading, printed.report);
+                assert.equal(picture.runEnding, "The program ended: exit status 0.");
                 assertAxes(picture);
                 endingChecks[run.check ?? run.ending](picture, printed);
+                assertLegendOfWhatIsSeen(picture);
+                if (run.crowded) {
+                    // Among 100 discs, the label covers few, where the place
+                    // upper right of its mark covered 10 to 14.
+                    const covered = discsUnder(picture.labelBox, picture).length;
+                    t.diagnostic(`the label covers ${covered} discs${picture.leader ? ", joined by a line" : ""}`);
+                    assert.ok(covered <= 5, `${covered} discs under the label`);
+                }
                 if (run.program === "spatial_solver") {
                     assert.equal(picture.headings["view-note"], "Seen from above: x and y; z is not drawn.");
                     assert.match(picture.textAlternative, /seen from above/);
@@ -466,21 +598,171 @@ for (const browserName of browserNames) {
             });
         }
 
+        // Each way a run ends but the normal one, as the picture shows it:
+        // Ctrl+C while the points are read and during the solve, the end of
+        // the input before the problem is read and at the last question. The
+        // lines are typed, and the keys pressed once the program waits for
+        // the next (`inTheSolve`: once the first iterates have reached the
+        // picture). Each gives what
+        // the picture's heading and its line on the run's ending say, from
+        // the picture and the Linux program's transcript for the same input.
+        const reportLine = (linux) =>
+            `The program reported "${/\n\? (.*)\n\? READ/.exec(linux.transcript)[1]}": exit status ${linux.status}.`;
+        const endings = [
+            {
+                name: "Ctrl+C after 100 points read",
+                lines: pictureProblems.hundredPoints.lines.slice(0, -3),
+                keys: "Control+KeyC",
+                expected: () => ({
+                    state: "problem",
+                    heading: "100 demand points read.",
+                    runEnding: "Stopped by Ctrl+C: exit status 130.",
+                }),
+            },
+            {
+                name: "the end of the input after 3 points read",
+                lines: triangle.slice(0, -3),
+                keys: "Control+KeyD",
+                expected: (picture, linux) => ({
+                    state: "problem",
+                    heading: "3 demand points read.",
+                    runEnding: reportLine(linux),
+                }),
+            },
+            {
+                name: "the end of the input at the last question",
+                lines: triangle.slice(0, -1),
+                keys: "Control+KeyD",
+                expected: (picture, linux) => ({
+                    state: "ended",
+                    heading: printedEnding(linux.transcript).report,
+                    runEnding: reportLine(linux),
+                }),
+            },
+            {
+                // Ctrl+C as soon as the first iterates of a solve to the cap
+                // have reached the picture, which the solve nearly always
+                // outlasts: the picture tells how many iterates it has drawn.
+                // (Where the solve ends first, the picture says so, and the
+                // stop after it.)
+                name: "Ctrl+C during the solve",
+                lines: pictureProblems.iterationCap.lines.slice(0, -1),
+                keys: "Control+KeyC",
+                inTheSolve: true,
+                expected: (picture) =>
+                    picture.state === "ended"
+                        ? {
+                              state: "ended",
+                              heading: "Problem did not converge in 100000 iterations.",
+                              runEnding: "Stopped by Ctrl+C: exit status 130.",
+                          }
+                        : {
+                              state: "problem",
+                              heading: "100 demand points read.",
+                              runEnding:
+                                  picture.pathCount === 0
+                                      ? "Stopped by Ctrl+C: exit status 130."
+                                      : `Stopped by Ctrl+C during the solve (${picture.pathCount} iterates drawn): ` +
+                                        "exit status 130.",
+                          },
+            },
+        ];
+        for (const ending of endings) {
+            test(`planar_solver: the picture after ${ending.name}`, async (t) => {
+                const { page, pageErrors } = await pageOf("planar_solver");
+                const typed = ending.lines.slice(0, -1);
+                await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(typed));
+                await waitForRead(page, typed.length);
+                await page.keyboard.type(ending.lines.at(-1));
+                await page.keyboard.press("Enter");
+                if (ending.inTheSolve) {
+                    await page.waitForFunction(() => window.solverPage.picture.problem.iterates.x.length > 0, {
+                        polling: "raf",
+                        timeout: 60_000,
+                    });
+                } else {
+                    await waitForRead(page, ending.lines.length);
+                }
+                await pressKeys(page, ending.keys);
+                const shown = await ended(page);
+                const picture = await pictureDrawn(page, null, shown.status);
+                const linux = linuxRun("planar_solver", asInput(ending.lines));
+                const expected = ending.expected(picture, linux);
+                assert.equal(shown.status, ending.keys === "Control+KeyC" ? 130 : linux.status);
+                assert.deepEqual(
+                    { state: picture.state, heading: picture.headings.heading, runEnding: picture.runEnding },
+                    expected,
+                );
+                assert.ok(picture.textAlternative.endsWith(picture.runEnding), picture.textAlternative);
+                if (ending.inTheSolve) {
+                    t.diagnostic(picture.runEnding);
+                }
+                assert.deepEqual(pageErrors, []);
+                await page.close();
+            });
+        }
+
+        // Every drawing from the load on, as the viewBox each sets: one, at
+        // the size the picture has once the page has settled (the program's
+        // greeting read and the frames after it drawn).
+        for (const program of ["planar_solver", "spatial_solver"]) {
+            test(`${program}: drawn once at its size from the load on`, async () => {
+                const { page } = await openPage(launched.browser, program, {
+                    viewport: { width: 1280, height: 900 },
+                    beforeLoad: (page) =>
+                        page.evaluateOnNewDocument(() => {
+                            window.pictureDrawings = [];
+                            new MutationObserver((records) => {
+                                for (const record of records) {
+                                    if (record.target.id === "picture") {
+                                        window.pictureDrawings.push(record.oldValue);
+                                    }
+                                }
+                            }).observe(document, {
+                                subtree: true,
+                                attributeFilter: ["viewBox"],
+                                attributeOldValue: true,
+                            });
+                        }),
+                });
+                await waitForRead(page, 0);
+                await page.waitForFunction(drawnAtItsSize, { timeout: 60_000 }, "empty", "");
+                const { drawings, size } = await page.evaluate(
+                    () =>
+                        new Promise((resolve) =>
+                            requestAnimationFrame(() =>
+                                requestAnimationFrame(() => {
+                                    const svg = document.getElementById("picture");
+                                    // Each record holds the value before it: the drawings are
+                                    // those values after the first, and the one shown.
+                                    const values = [...window.pictureDrawings.slice(1), svg.getAttribute("viewBox")];
+                                    resolve({ drawings: values, size: svg.getAttribute("viewBox") });
+                                }),
+                            ),
+                        ),
+                );
+                assert.deepEqual(drawings, [size]);
+                await page.close();
+            });
+        }
+
         // The narrowest phone, the window narrowed after the run, and a wide
         // screen: the picture drawn again at its size, its text at least 12
         // pixels high on the screen; the axes' labels, the heading, the notes
-        // and the legend outside the plot and apart from each other, the text
-        // over the drawing inside it.
+        // and the legend outside the plot, apart from each other and half a
+        // font size inside the picture's edges, the text over the drawing
+        // inside the plot; no line of text holds part of a place.
         for (const { width, openedAt } of [
             { width: 360, openedAt: 1280 },
             { width: 2560, openedAt: 2560 },
         ]) {
-            for (const run of [session("unsettled_cycle"), session("settled_cycle", "spatial_solver")]) {
+            const farStart = sessions.find((candidate) => candidate.lines === pictureProblems.farStart.lines);
+            for (const run of [session("unsettled_cycle"), session("settled_cycle", "spatial_solver"), farStart]) {
                 test(`${run.program}: the picture's text, ${width} pixels wide`, async () => {
                     const { page } = await pageOf(run.program, openedAt);
                     await endedSession(page, run);
                     await page.setViewport({ width, height: 900 });
-                    const picture = await pictureDrawn(page, "ended");
+                    const picture = await pictureDrawn(page, "ended", 0);
                     const pixelsPerUnit = picture.contentBox.width / picture.viewBox.width;
                     const written = 0.02; // pixels are written with two decimals
                     const inside = (box, outer) =>
@@ -495,14 +777,18 @@ for (const browserName of browserNames) {
                         right: frame.x + frame.width,
                         bottom: frame.y + frame.height,
                     };
+                    // Half a font size, but half a pixel: a glyph may reach a
+                    // little past the width the browser measures for its text.
+                    const margin = picture.fontSize / 2 - 0.5;
                     const whole = {
-                        left: 0,
-                        top: 0,
-                        right: picture.viewBox.width,
-                        bottom: picture.viewBox.height,
+                        left: margin,
+                        top: margin,
+                        right: picture.viewBox.width - margin,
+                        bottom: picture.viewBox.height - margin,
                     };
                     const outside = picture.texts.filter((text) => !text.inPlot);
                     for (const text of picture.texts) {
+                        assert.equal(text.text.includes("("), text.text.includes(")"), text.text);
                         assert.ok(text.fontSize * pixelsPerUnit >= 12, `${text.text}: ${text.fontSize}`);
                         assert.ok(
                             inside(text.box, text.inPlot ? plot : whole),

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "console_io/decimal_conversion.hpp"
+#include "console_io/powers_of_ten.hpp"
 
 namespace console_io {
 namespace {
@@ -18,6 +18,21 @@ std::int32_t exact_floor_log10_of_power_of_two(std::int32_t binary_exponent) {
         EXPECT_GT(std::fabs(product - std::round(product)), 4e-4L) << binary_exponent;
     }
     return static_cast<std::int32_t>(std::floor(product));
+}
+
+TEST(PowerOfTen, IsExactUpTo22AndCarriesTheRoundingOfItsProductChain) {
+    double exact = 1.0;
+    for (std::int32_t n = 1; n <= 22; ++n) {
+        exact *= 10.0;
+        EXPECT_EQ(power_of_ten(n), exact) << n;
+    }
+    // 10^23 is 10^7 * 10^16, rounded once: the double just above 1e23.
+    EXPECT_EQ(power_of_ten(23), 1e7 * 1e16);
+    EXPECT_EQ(power_of_ten(32), 1e32);
+    EXPECT_GT(power_of_ten(33), 1e33);  // one unit in the last place too large
+    EXPECT_TRUE(std::isfinite(power_of_ten(308)));
+    EXPECT_TRUE(std::isinf(power_of_ten(309)));
+    EXPECT_TRUE(std::isinf(power_of_ten(std::numeric_limits<std::int32_t>::max())));
 }
 
 TEST(DecimalExponentEstimate, IsExactOverItsStatedRangeWhichHoldsTheExponentsOfEverySingle) {
