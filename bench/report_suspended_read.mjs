@@ -32,13 +32,14 @@ const randomSessions = 200;
 const seed = 20261222;
 // Sessions that take a statement past the end of its line: a value after an
 // empty line, a statement's values on more than one line, a long line.
+// The programs, by their points' coordinates.
 const chosenSessions = {
-    planar_solver: [
+    2: [
         ["", "2", "", "1", "2", "3", "", "4", "5", "6", "", "0", "", "0", ""],
         ["1", "1 2 3", "0", "0", ""],
         ["1", " ".repeat(600) + "1", "2", "3", " ".repeat(300) + "0, " + " ".repeat(300) + "0", ""],
     ],
-    spatial_solver: [
+    3: [
         ["", "1", "", "1", "2", "", "3", "4", "", "0", "", "0", "", "0", ""],
         ["1", "1 2 3 4", "0 0", "0", ""],
         ["1", " ".repeat(600) + "1", "2", "3", "4", "0," + " ".repeat(600) + "0, 0", ""],
@@ -95,17 +96,23 @@ const lines = [
     "",
     `- tree: ${commitDescription()}`,
     `- sessions: ${randomSessions} random ones of each program (seed ${seed}) and ` +
-        `${chosenSessions.planar_solver.length} chosen ones, every read waiting and given one byte`,
+        `${chosenSessions[2].length} chosen ones, every read waiting and given one byte`,
     "",
     "| Program | Bytes saved | Reads | The room | Room over the most saved |",
     "|---|---:|---:|---:|---:|",
 ];
-for (const program of ["planar_solver", "spatial_solver"]) {
+// The programs and their points' coordinates, from their one home.
+const programs = fs
+    .readFileSync(path.join(repository, "solver", "programs.txt"), "utf8")
+    .split("\n")
+    .filter((line) => line !== "" && !line.startsWith("#"))
+    .map((line) => line.split(" "));
+for (const [program, coordinates] of programs) {
     const module = await WebAssembly.compile(fs.readFileSync(path.join(options.programs, `${program}.wasm`)));
     const random = randomNumbers(seed);
     const sessions = [
         ...Array.from({ length: randomSessions }, () => randomSession(random, program)),
-        ...chosenSessions[program],
+        ...chosenSessions[coordinates],
     ];
     const counts = new Map();
     for (const session of sessions) {
