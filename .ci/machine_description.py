@@ -1,6 +1,6 @@
 """The machine that a measurement ran on, as the generated figures name it:
 the processor, its logical cores, the memory, the system and the compilers,
-and no path or host name of the machine."""
+and no path or host name of the machine; and the tree it measured."""
 
 from __future__ import annotations
 
@@ -37,3 +37,14 @@ def machine_description() -> str:
         _first_line_of(["g++", "--version"]),
         _first_line_of(["clang++", "--version"]),
     ]))
+
+
+def commit_description() -> str:
+    """The commit of the tree, and whether it has changes not committed."""
+    repository = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    head = subprocess.run(["git", "-C", repository, "log", "-1", "--format=%h of %cs"],
+                          check=True, capture_output=True, text=True).stdout.strip()
+    changed = subprocess.run(["git", "-C", repository, "status", "--porcelain",
+                              "--untracked-files=no"],
+                             check=True, capture_output=True, text=True).stdout.strip()
+    return f"commit {head}" + (", with changes not committed" if changed else "")

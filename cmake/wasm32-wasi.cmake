@@ -13,6 +13,11 @@ set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(SOLVER_WASM_LLVM_VERSION 19)
 set(CMAKE_CXX_COMPILER clang++-${SOLVER_WASM_LLVM_VERSION})
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# WebAssembly's 128-bit SIMD instructions, which the pair of doubles uses
+# (numeric/wasm_simd_double_pair.hpp): two square roots or divisions of the
+# iteration in one instruction. Every browser of the pages runs them
+# (Chromium and Firefox since 2021), and so does Node.js.
+set(CMAKE_CXX_FLAGS_INIT -msimd128)
 # 256 MiB of memory at most, well within what browsers give a page. Within
 # it a line of input of 63 MiB is read whole, and one of 64 MiB or more gets
 # the reader's allocation report, as on Linux where the address space is

@@ -22,13 +22,14 @@ namespace {
 
 // Room for the call stack of a read that waits: the asyncify pass keeps the
 // live locals of every function between the program's entry and the read
-// here. The dialogue's call chain is a handful of functions deep: a read of
-// either program saves 132 bytes, or 188 once its input statement has gone on
-// past the end of a line, past an empty line before its value or to a further
-// line for the rest of its values (measured at the unwind of every read of
-// sessions fed to the programs a byte at a time). The room holds more than 80
-// times that; a chain that did not fit would trap rather than overwrite
-// memory.
+// here. The dialogue's call chain is a handful of functions deep: a read
+// saves a few hundred bytes at most, the most once its input statement has
+// gone on past the end of a line, past an empty line before its value or to
+// a further line for the rest of its values. docs/figures/suspended-read.md
+// gives the bytes that each read saved and how many times the most of them
+// the room holds, as bench/report_suspended_read.mjs measures them at the
+// unwind of every read of sessions fed to the programs a byte at a time. A
+// chain that did not fit would trap rather than overwrite memory.
 constexpr std::size_t suspended_read_capacity = 16 * 1024;
 alignas(8) unsigned char suspended_read_storage[suspended_read_capacity];
 

@@ -4,13 +4,15 @@
 //
 // Where the C++ library has the data-parallel types of <experimental/simd>
 // (libstdc++), a pair is a fixed_size_simd of two doubles and each operation
-// one vector instruction. Where it has not (libc++, as in the WebAssembly
-// build), a pair is two doubles and each operation is done on the first and
-// then on the second. Either way every operation is the IEEE operation on
-// each lane, so both give the same bits; the iteration is written once, with
-// the operators and the functions below, for whichever `DoublePair` the build
-// has. Defining SOLVER_SCALAR_DOUBLE_PAIRS chooses the scalar pair on any
-// build, so that the two can be compared on the same machine.
+// one vector instruction. The browser build, whose libc++ has not, compiles
+// with WebAssembly's SIMD instructions and has a pair of its own on them
+// (numeric/wasm_simd_double_pair.hpp). Elsewhere a pair is two doubles and
+// each operation is done on the first and then on the second. Every way each
+// operation is the IEEE operation on each lane, so all give the same bits;
+// the iteration is written once, with the operators and the functions below,
+// for whichever `DoublePair` the build has. Defining
+// SOLVER_SCALAR_DOUBLE_PAIRS chooses the scalar pair on any build, so that
+// they can be compared on the same machine.
 #pragma once
 
 #include <array>
@@ -20,6 +22,10 @@
 
 #if __has_include(<experimental/simd>)
 #include <experimental/simd>
+#endif
+#if defined(__wasm_simd128__) && !defined(SOLVER_SCALAR_DOUBLE_PAIRS)
+#include "numeric/wasm_simd_double_pair.hpp"
+#define SOLVER_HAS_WASM_SIMD_DOUBLE_PAIR 1
 #endif
 
 #include "numeric/square_root.hpp"
@@ -123,6 +129,8 @@ inline SimdDoublePair rounded_to_singles(const SimdDoublePair& pair) {
 }
 
 using DoublePair = SimdDoublePair;
+#elif defined(SOLVER_HAS_WASM_SIMD_DOUBLE_PAIR)
+using DoublePair = WasmSimdDoublePair;
 #else
 using DoublePair = ScalarDoublePair;
 #endif

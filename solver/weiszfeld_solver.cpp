@@ -184,7 +184,13 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
     return result;
 }
 
-Point next_iterate(const WidePoints& points, Dimension dimension, const Point& current) {
+// A function of its own, called once per iteration: a browser's WebAssembly
+// engine first runs a function as its quick compiler made it, and gives it
+// the optimised code only on a later call once it has run long enough. Inlined
+// into the solve, which the dialogue calls once, a whole solve of 100000
+// iterations ran in the quick code.
+[[gnu::noinline]] Point next_iterate(const WidePoints& points, Dimension dimension,
+                                     const Point& current) {
     return dimension == Dimension::planar ? next_iterate<2>(points, current)
                                           : next_iterate<3>(points, current);
 }

@@ -81,15 +81,17 @@ Pair pair_of(double first, double second) {
 }
 
 // Every pair type the code has on this build: the scalar pair always, which
-// the builds without data-parallel types use, and the data-parallel one where
-// the library has it. Each test holds for both, with operands that differ
-// from lane to lane, so that a lane read, written or generated in the other
-// one's place fails it on either type.
+// the builds without vector pairs use, the data-parallel one where the library
+// has it, and the WebAssembly SIMD one in the browser build. Each test holds
+// for each, with operands that differ from lane to lane, so that a lane read,
+// written or generated in the other one's place fails it on any type.
 template <typename Pair>
 class DoublePairTest : public ::testing::Test {};
 
 #if defined(SOLVER_HAS_SIMD_DOUBLE_PAIR)
 using PairTypes = ::testing::Types<ScalarDoublePair, SimdDoublePair>;
+#elif defined(SOLVER_HAS_WASM_SIMD_DOUBLE_PAIR)
+using PairTypes = ::testing::Types<ScalarDoublePair, WasmSimdDoublePair>;
 #else
 using PairTypes = ::testing::Types<ScalarDoublePair>;
 #endif
@@ -98,7 +100,15 @@ class PairTypeNames {
   public:
     template <typename Pair>
     static std::string GetName(int) {
-        return std::is_same_v<Pair, ScalarDoublePair> ? "Scalar" : "DataParallel";
+        if (std::is_same_v<Pair, ScalarDoublePair>) {
+            return "Scalar";
+        }
+#if defined(SOLVER_HAS_WASM_SIMD_DOUBLE_PAIR)
+        if (std::is_same_v<Pair, WasmSimdDoublePair>) {
+            return "WasmSimd";
+        }
+#endif
+        return "DataParallel";
     }
 };
 TYPED_TEST_SUITE(DoublePairTest, PairTypes, PairTypeNames);

@@ -65,7 +65,10 @@ class SolverPage {
             terminalHasFocus: () => elements.terminal.contains(elements.terminal.ownerDocument.activeElement),
         });
         addTouchKeys(elements.touchKeys, this.terminal);
-        this.screen = new ScreenOutput((bytes, parsed) => this.terminal.write(bytes, parsed));
+        this.screen = new ScreenOutput(
+            (bytes, parsed) => this.terminal.write(bytes, parsed),
+            () => ({ rows: this.terminal.rows, scrollback: this.terminal.options.scrollback }),
+        );
         this.running = false;
         this.lines = null; // the line discipline of the run in progress
         this.workerRun = null;

@@ -9,11 +9,19 @@
 //                                          iteration; x, y, z: Float32Arrays
 //                                          of the iterates' coordinates, the
 //                                          singles as the program passed them
-// Every other event travels as it was observed.
+// Every other event travels as it was observed. The coordinates are kept in
+// typed arrays from the start, which grow by doubling: an iteration costs
+// three stores.
+
+// The iterates an entry has room for at first.
+const initialCapacity = 1024;
+
+const coordinateNames = ["x", "y", "z"];
+
 export class ObservationQueue {
     constructor() {
         this.entries = [];
-        this.iterations = null; // the entry the next iteration joins, its coordinates in arrays
+        this.iterations = null; // the entry the next iteration joins, with its count
     }
 
     get empty() {
@@ -21,18 +29,36 @@ export class ObservationQueue {
     }
 
     add(event) {
-        if (event.kind !== "iteration") {
+        if (event.kind === "iteration") {
+            this.addIteration(event.iteration, event.x, event.y, event.z);
+        } else {
             this.iterations = null;
             this.entries.push(event);
-            return;
         }
-        if (this.iterations === null) {
-            this.iterations = { kind: "iterations", first: event.iteration, x: [], y: [], z: [] };
-            this.entries.push(this.iterations);
+    }
+
+    // An iteration event, given as its values.
+    addIteration(iteration, x, y, z) {
+        let iterations = this.iterations;
+        if (iterations === null) {
+            iterations = this.iterations = { kind: "iterations", first: iteration, count: 0 };
+            for (const name of coordinateNames) {
+                iterations[name] = new Float32Array(initialCapacity);
+            }
+            this.entries.push(iterations);
         }
-        this.iterations.x.push(event.x);
-        this.iterations.y.push(event.y);
-        this.iterations.z.push(event.z);
+        const count = iterations.count;
+        if (count === iterations.x.length) {
+            for (const name of coordinateNames) {
+                const grown = new Float32Array(2 * count);
+                grown.set(iterations[name]);
+                iterations[name] = grown;
+            }
+        }
+        iterations.x[count] = x;
+        iterations.y[count] = y;
+        iterations.z[count] = z;
+        iterations.count = count + 1;
     }
 
     // Takes every entry that waits: the entries, in order, and the buffers
@@ -41,10 +67,11 @@ export class ObservationQueue {
         const entries = this.entries.map((entry) =>
             entry.kind === "iterations"
                 ? {
-                      ...entry,
-                      x: Float32Array.from(entry.x),
-                      y: Float32Array.from(entry.y),
-                      z: Float32Array.from(entry.z),
+                      kind: "iterations",
+                      first: entry.first,
+                      x: entry.x.slice(0, entry.count),
+                      y: entry.y.slice(0, entry.count),
+                      z: entry.z.slice(0, entry.count),
                   }
                 : entry,
         );

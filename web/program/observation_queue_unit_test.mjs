@@ -55,3 +55,22 @@ test("iterations taken in the middle of a solve go on from the next number", () 
     assert.deepEqual(first, [{ kind: "iterations", first: 1, x: [1, 2], y: [1, 2], z: [0, 0] }]);
     assert.deepEqual(second, [{ kind: "iterations", first: 3, x: [3], y: [3], z: [0] }]);
 });
+
+test("a long solve's iterates all arrive, past the room an entry starts with", () => {
+    const queue = new ObservationQueue();
+    const count = 5000;
+    for (let i = 1; i <= count; ++i) {
+        queue.add(iteration(i, single(i / 3), -i, single(1 / i)));
+    }
+    const [entry, ...others] = queue.take().entries;
+    assert.deepEqual(others, []);
+    assert.equal(entry.first, 1);
+    const numbers = Array.from({ length: count }, (_, i) => i + 1);
+    assert.deepEqual(plain(entry), {
+        kind: "iterations",
+        first: 1,
+        x: numbers.map((i) => single(i / 3)),
+        y: numbers.map((i) => -i),
+        z: numbers.map((i) => single(1 / i)),
+    });
+});

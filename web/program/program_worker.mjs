@@ -14,7 +14,8 @@
 // Messages to the page:
 //   {kind: "written", entries, observations}
 //                                what the program wrote, in the order written,
-//                                each entry {stream: "output" or "error", bytes},
+//                                each entry {stream: "output" or "error", bytes}
+//                                a stream's consecutive writes (write_queue.mjs),
 //                                and the events it observed, in their order,
 //                                its iterations packed (observation_queue.mjs)
 //   {kind: "waiting"}            the program waits for the next line
@@ -22,56 +23,57 @@
 //   {kind: "failed", message}    a fault inside the program
 //
 // The page stops a run by ending the worker.
-import { concatenateBytes } from "./byte_concatenation.mjs";
 import { fileInput } from "./file_input.mjs";
 import { InputQueue } from "./input_queue.mjs";
 import { ObservationQueue } from "./observation_queue.mjs";
 import { runProgram } from "./solver_program.mjs";
+import { WriteQueue } from "./write_queue.mjs";
 
 // What the program wrote and observed is posted at least this often
 // (milliseconds) while it computes, so that the page shows a long solve as it
 // goes, in a few dozen messages a second rather than one for each of its many
-// small writes.
-const postInterval = 50;
+// small writes. The page works on each message while the program goes on:
+// the shorter the interval, the less is left for it when the program ends,
+// and a much shorter one only adds messages.
+const postInterval = 25;
+// The clock is read at every so many writes and observations, not at each:
+// a long solve makes one of each at every iteration, and reading the clock
+// took longer than keeping the write.
+const eventsPerClockReading = 64;
 
 const typedInput = new InputQueue();
-let unpostedWrites = []; // {stream, bytes}
+const unpostedWrites = new WriteQueue();
 const unpostedObservations = new ObservationQueue();
 let lastPost = 0;
+let eventsSinceClockReading = 0;
 
-// Posts what is not posted yet, consecutive writes to one stream as one
-// entry.
+// Posts what is not posted yet.
 function postWritten() {
-    if (unpostedWrites.length === 0 && unpostedObservations.empty) {
+    if (unpostedWrites.empty && unpostedObservations.empty) {
         return;
     }
-    const runs = [];
-    for (const { stream, bytes } of unpostedWrites) {
-        const previous = runs[runs.length - 1];
-        if (previous?.stream === stream) {
-            previous.pieces.push(bytes);
-        } else {
-            runs.push({ stream, pieces: [bytes] });
-        }
-    }
-    const entries = runs.map(({ stream, pieces }) => ({ stream, bytes: concatenateBytes(pieces) }));
+    const writes = unpostedWrites.take();
     const observations = unpostedObservations.take();
-    unpostedWrites = [];
     lastPost = performance.now();
-    self.postMessage({ kind: "written", entries, observations: observations.entries }, [
-        ...entries.map((entry) => entry.bytes.buffer),
+    self.postMessage({ kind: "written", entries: writes.entries, observations: observations.entries }, [
+        ...writes.buffers,
         ...observations.buffers,
     ]);
 }
 
 function postWhenDue() {
+    eventsSinceClockReading += 1;
+    if (eventsSinceClockReading < eventsPerClockReading) {
+        return;
+    }
+    eventsSinceClockReading = 0;
     if (performance.now() - lastPost >= postInterval) {
         postWritten();
     }
 }
 
 function keepWritten(stream, bytes) {
-    unpostedWrites.push({ stream, bytes });
+    unpostedWrites.add(stream, bytes);
     postWhenDue();
 }
 
@@ -89,16 +91,20 @@ function host(file) {
             }
             return bytes;
         },
-        // The bytes are a view of the program's memory: kept as a copy.
+        // The bytes are a view of the program's memory, which the queue copies.
         writeOutput: (bytes) => {
-            keepWritten("output", bytes.slice());
+            keepWritten("output", bytes);
             return 0;
         },
         writeError: (bytes) => {
-            keepWritten("error", bytes.slice());
+            keepWritten("error", bytes);
         },
         observe: (event) => {
             unpostedObservations.add(event);
+            postWhenDue();
+        },
+        observeIteration: (iteration, x, y, z) => {
+            unpostedObservations.addIteration(iteration, x, y, z);
             postWhenDue();
         },
     };

@@ -36,6 +36,9 @@
 //   ending is "converged", "settled_cycle", "unsettled_cycle" or
 //   "iteration_cap"; cycleLength counts the iterates of a cycle, else 0; z is
 //   0 for the planar program. Observing never changes a byte of the dialogue.
+// host.observeIteration(iteration, x, y, z), optional: an iteration event's
+//   values instead, for a host that takes the iterations of a long solve, one
+//   at every iteration, without an object for each.
 //
 // runProgram resolves with the exit status as the program passed it: 0 after
 // the last Enter, -1 after an error report (a shell shows 255: status & 255),
@@ -172,7 +175,10 @@ class ProgramRun {
             demand_point_stored: (number, x, y, z, weight) =>
                 this.observe({ kind: "demand_point", number, x, y, z, weight }),
             start_point_stored: (x, y, z) => this.observe({ kind: "start_point", x, y, z }),
-            iteration_started: (iteration, x, y, z) => this.observe({ kind: "iteration", iteration, x, y, z }),
+            iteration_started:
+                typeof this.host.observeIteration === "function"
+                    ? (iteration, x, y, z) => this.host.observeIteration(iteration, x, y, z)
+                    : (iteration, x, y, z) => this.observe({ kind: "iteration", iteration, x, y, z }),
             solve_ended: (iterationCount, ending, cycleLength, x, y, z) =>
                 this.observe({
                     kind: "solve_ended",

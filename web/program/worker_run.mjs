@@ -2,6 +2,29 @@
 // it: the page hands it the lines typed at the terminal and is told what the
 // program writes and observes, when it waits for a line, and how it ended.
 // The worker ends with the run, and its memory with it.
+//
+// A run takes a worker started before it, so that it starts without waiting
+// for a worker to start and take in its script: once a run waits for a line
+// or ends, the program is idle and the next run's worker is started.
+
+let spareWorker = null; // {workerUrl, worker}, started and idle
+
+function startSpareWorker(workerUrl) {
+    if (spareWorker?.workerUrl !== workerUrl) {
+        spareWorker?.worker.terminate();
+        spareWorker = { workerUrl, worker: new Worker(workerUrl) };
+    }
+}
+
+function takeWorker(workerUrl) {
+    if (spareWorker?.workerUrl !== workerUrl) {
+        return new Worker(workerUrl);
+    }
+    const { worker } = spareWorker;
+    spareWorker = null;
+    return worker;
+}
+
 export class WorkerRun {
     // workerUrl: the worker's script; module: the compiled program; file: a
     // File read as standard input, or null for the lines typed.
@@ -9,13 +32,15 @@ export class WorkerRun {
     // program_worker.mjs;
     // onFailed(message): a fault inside the program or the worker.
     constructor({ workerUrl, module, file, onWritten, onWaiting, onEnded, onFailed }) {
-        this.worker = new Worker(workerUrl);
+        this.workerUrl = workerUrl;
+        this.worker = takeWorker(workerUrl);
         this.worker.onmessage = ({ data }) => {
             switch (data.kind) {
                 case "written":
                     onWritten(data.entries, data.observations);
                     break;
                 case "waiting":
+                    startSpareWorker(workerUrl);
                     onWaiting();
                     break;
                 case "ended":
@@ -52,5 +77,6 @@ export class WorkerRun {
         this.worker.onmessage = null;
         this.worker.onerror = null;
         this.worker.terminate();
+        startSpareWorker(this.workerUrl);
     }
 }

@@ -13,6 +13,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
+import { iterationCapSession } from "./iteration_cap_sessions.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
 import {
     browserForTests,
@@ -27,11 +28,7 @@ import {
     waitForRun,
 } from "./solver_page_driver.mjs";
 
-// 100 points on a segment of Weber points, started on one end: the
-// iteration creeps along the segment up to its cap of 100000 iterations.
-const pointsAtTheCap = ["100", ...Array(50).fill("4\n7\n5"), ...Array(50).fill("0\n0\n5"), "0", "0", ""]
-    .map((lines) => `${lines}\n`)
-    .join("");
+const pointsAtTheCap = iterationCapSession("planar_solver");
 
 const longLineMegabytes = 300;
 

@@ -71,6 +71,12 @@ const launchSettings = {
     }),
 };
 
+// Launches a browser with its profile in the folder `home`: headless, or
+// with `headed` in windows on $DISPLAY.
+export function launchBrowser(browserName, home, { headed = false, firefoxPreferences = {} } = {}) {
+    return puppeteer.launch(launchSettings[browserName](home, headed, firefoxPreferences));
+}
+
 // Launches the browser before the tests of a describe block and closes it
 // after them; the returned object's `browser` is the browser in between,
 // and `downloads` the directory of its downloads. With `headed`, the
@@ -81,7 +87,7 @@ export function browserForTests(browserName, { headed = false, firefoxPreference
     before(async () => {
         home = fs.mkdtempSync(path.join(os.tmpdir(), `solver-pages-${browserName}-`));
         launched.downloads = path.join(home, "Downloads");
-        launched.browser = await puppeteer.launch(launchSettings[browserName](home, headed, firefoxPreferences));
+        launched.browser = await launchBrowser(browserName, home, { headed, firefoxPreferences });
     });
     after(async () => {
         await launched.browser?.close();

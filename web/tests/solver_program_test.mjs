@@ -318,6 +318,21 @@ test("the spatial program reports its third coordinate", async () => {
     checkIterationsAndEnding(events.slice(3), host, { start: [1, 0.5, 0.25], dimension: 3, ending });
 });
 
+test("a host that takes the iterations as values gets every event that observe gets, in order", async () => {
+    const lines = asTyped(["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 0.5 0.25", ""]);
+    const observed = typingHost(lines, { delay: 0 });
+    await runProgram(programModule("spatial_solver"), observed);
+    const valued = typingHost(lines, { delay: 0 });
+    valued.observe = (event) => {
+        assert.notEqual(event.kind, "iteration", "an iteration given to observe");
+        valued.events.push(event);
+    };
+    valued.observeIteration = (iteration, x, y, z) => valued.events.push({ kind: "iteration", iteration, x, y, z });
+    await runProgram(programModule("spatial_solver"), valued);
+    assert.ok(observed.events.filter((event) => event.kind === "iteration").length > 1);
+    assert.deepEqual(valued.events, observed.events);
+});
+
 // The runner as a command, with input from a file, against the Linux program.
 function runnerAgainstNative(program, inputPath) {
     const expected = spawnSync(path.join(nativePrograms, program), [], {
