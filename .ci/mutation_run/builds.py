@@ -67,16 +67,26 @@ class BuildKind:
     killed: str  # the verdict of a mutant that its tests catch
 
 
+def suite_timeouts(seconds: int) -> tuple[str, ...]:
+    """The cache entries that give every test of the suite `seconds`. ctest's
+    --timeout holds only for a test without a timeout of its own, and the
+    suite's tests take theirs from these two (CMakeLists.txt)."""
+    return (f"-DSOLVER_TEST_TIMEOUT={seconds}", f"-DSOLVER_LONG_TEST_TIMEOUT={seconds}")
+
+
 def build_kinds(options) -> dict[str, BuildKind]:
     """The builds that judge mutants, by label, as the options leave them."""
-    kinds = {"plain": BuildKind("plain", (), (), options.test_timeout, KILLED)}
+    kinds = {"plain": BuildKind("plain", suite_timeouts(options.test_timeout), (),
+                                options.test_timeout, KILLED)}
     if not options.no_scalar_pairs:
-        kinds["scalar-pairs"] = BuildKind("scalar-pairs", tuple(SCALAR_PAIR_CACHE), (),
-                                          options.test_timeout, KILLED_BY_SCALAR_PAIRS)
+        kinds["scalar-pairs"] = BuildKind(
+            "scalar-pairs", (*SCALAR_PAIR_CACHE, *suite_timeouts(options.test_timeout)), (),
+            options.test_timeout, KILLED_BY_SCALAR_PAIRS)
     if not options.no_sanitizers:
-        kinds["sanitizers"] = BuildKind("sanitizers", tuple(SANITIZER_CACHE),
-                                        tuple(SANITIZER_ENVIRONMENT.items()),
-                                        options.sanitizer_test_timeout, KILLED_BY_SANITIZERS)
+        kinds["sanitizers"] = BuildKind(
+            "sanitizers", (*SANITIZER_CACHE, *suite_timeouts(options.sanitizer_test_timeout)),
+            tuple(SANITIZER_ENVIRONMENT.items()), options.sanitizer_test_timeout,
+            KILLED_BY_SANITIZERS)
     if not options.no_browser:
         kinds["browser"] = BuildKind("browser", tuple(BROWSER_CACHE), (),
                                      options.browser_test_timeout, KILLED_BY_BROWSER)

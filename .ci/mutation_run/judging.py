@@ -10,7 +10,6 @@ import time
 
 from mutation_run.builds import BROWSER_ONLY, BuildKind, build_kinds, scalar_pair_files
 from mutation_run.processes import in_threads
-from mutation_run.tree import with_test_timeout
 from mutation_run.verdicts import (KILLED, KILLED_BY_BROWSER, NOT_COMPILED, SURVIVED, TIMED_OUT,
                                    Outcome)
 from mutation_run.workers import BrowserWorker, Worker
@@ -22,14 +21,13 @@ def run_stage(kind: BuildKind, mutants, files, workers_directory, options) -> di
     if not mutants:
         return outcomes
     count = min(options.jobs, len(mutants))
-    kind_files = with_test_timeout(files, kind.test_timeout)
     worker_class = BrowserWorker if kind.label == "browser" else Worker
     workers = [worker_class(os.path.join(workers_directory, f"{kind.label}-{i}"), kind, options)
                for i in range(count)]
     print(f"{len(mutants)} mutants for the {kind.label} build: setting up {count} "
           f"worker{'s' if count > 1 else ''} in {workers_directory}", flush=True)
     started = time.monotonic()
-    in_threads([lambda w=w: w.set_up(kind_files) for w in workers])
+    in_threads([lambda w=w: w.set_up(files) for w in workers])
     print(f"  ready after {time.monotonic() - started:.0f} s", flush=True)
 
     waiting: queue.Queue = queue.Queue()

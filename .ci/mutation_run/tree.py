@@ -5,7 +5,6 @@ mutated."""
 from __future__ import annotations
 
 import os
-import re
 import subprocess
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -39,17 +38,6 @@ def snapshot_files(revision: str | None) -> dict[str, bytes]:
         if os.path.isfile(path) and not os.path.islink(path):
             with open(path, "rb") as f:
                 files[name] = f.read()
-    return files
-
-
-def with_test_timeout(files: dict[str, bytes], seconds: int) -> dict[str, bytes]:
-    """A test's own TIMEOUT property overrides ctest --timeout, so the copy's
-    test list gives every test the run's short timeout instead."""
-    name = "tests/CMakeLists.txt"
-    if name in files:
-        text = files[name].decode()
-        text = re.sub(r"\bTIMEOUT\s+\d+", f"TIMEOUT {seconds}", text)
-        files = dict(files, **{name: text.encode()})
     return files
 
 

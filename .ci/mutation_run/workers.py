@@ -4,6 +4,7 @@ judges."""
 
 from __future__ import annotations
 
+import json
 import os
 import shutil
 import time
@@ -43,22 +44,41 @@ class Worker:
     def set_up(self, files: dict[str, bytes]) -> None:
         os.makedirs(self.source, exist_ok=True)
         sync_tree(files, self.source)
-        if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
-            command = ["cmake", "-S", self.source, "-B", self.build,
-                       "-DSOLVER_WARNINGS_AS_ERRORS=ON", *self.kind.cache]
-            if shutil.which("ninja"):
-                command += ["-G", "Ninja"]
-            status, _ = KEEPER.run(command, self.directory, self.log, 600, self.environment)
-            if status != 0:
-                raise RuntimeError(f"configuring {self.build} failed: see {self.log}")
+        # Configured every time, since a build directory kept from an earlier
+        # run may hold other cache entries (another timeout); an incremental
+        # build then rebuilds only what they change.
+        command = ["cmake", "-S", self.source, "-B", self.build,
+                   "-DSOLVER_WARNINGS_AS_ERRORS=ON", *self.kind.cache]
+        if shutil.which("ninja"):
+            command += ["-G", "Ninja"]
+        status, _ = KEEPER.run(command, self.directory, self.log, 600, self.environment)
+        if status != 0:
+            raise RuntimeError(f"configuring {self.build} failed: see {self.log}")
         if not self._build():
             raise RuntimeError(f"the unchanged tree does not build in {self.build}: see {self.log}")
+        self._check_test_timeouts()
         suite = self._test()
         if suite.failed or suite.timed_out or suite.trouble:
             raise RuntimeError(
                 f"the unchanged tree fails its tests in {self.build}: "
                 f"{named(suite.failed + suite.timed_out) or suite.trouble}")
         self.baseline_seconds = suite.seconds
+
+    def _check_test_timeouts(self) -> None:
+        """Stops the run if a test keeps a timeout of its own other than the
+        run's: ctest's --timeout would not shorten it, and a hung mutant would
+        hold its worker for as long."""
+        listing = os.path.join(self.directory, "tests.json")
+        command = ["ctest", "--test-dir", self.build, "--show-only=json-v1"]
+        status, _ = KEEPER.run(command, self.directory, listing, 120, self.environment)
+        if status != 0:
+            raise RuntimeError(f"ctest cannot list the tests of {self.build}: see {listing}")
+        with open(listing) as f:
+            tests = json.load(f)["tests"]
+        own = [test["name"] for test in tests for property in test.get("properties", [])
+               if property["name"] == "TIMEOUT" and property["value"] != self.kind.test_timeout]
+        if own:
+            raise RuntimeError(f"tests with a timeout of their own in {self.build}: {named(own)}")
 
     def _build(self) -> bool:
         command = ["cmake", "--build", self.build, "-j", str(self.options.build_jobs)]
