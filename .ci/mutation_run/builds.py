@@ -14,15 +14,22 @@ BROWSER_ONLY = {
     "console_io/operating_system_wasm.cpp",
     "solver/problem_observation_browser.cpp",
 }
-# The browser build's tests that judge those files, as the browser-build
-# stage of CI runs them: the loader's and the runner's tests, and the
-# end-to-end suite of a native build through the Node.js runner, each
-# against the programs built for WebAssembly. The generated sessions of
-# .ci/compare_builds, 150 per program under Node.js, take 40 seconds and are
-# left out.
+# Compiled by the native builds alone, which the browser build replaces by
+# its own files above; it compiles every other file of the product code.
+NATIVE_ONLY = {
+    "console_io/operating_system_posix.cpp",
+    "solver/problem_observation_none.cpp",
+}
+# The browser build's tests, as the browser-build stage of CI runs them: the
+# loader's and the runner's tests, the end-to-end suite of a native build
+# through the Node.js runner, and the longest line that fits the program's
+# memory, each against the programs built for WebAssembly. The generated
+# sessions of .ci/compare_builds, 150 per program under Node.js, take 40
+# seconds and are left out.
 BROWSER_SUITE = {
     "the loader's and the runner's tests": ["node", "--test", "web/tests/solver_program_test.mjs"],
     "the end-to-end suite under Node.js": ["bash", ".ci/end_to_end_under", "node", "{native}", "{build}"],
+    "the longest line's tests": ["node", "--test", "web/tests/longest_line_test.mjs"],
 }
 # The macro that chooses the scalar pair of doubles on any build; the header
 # that tests it, and every file that includes that header, directly or not,

@@ -8,7 +8,8 @@ import queue
 import threading
 import time
 
-from mutation_run.builds import BROWSER_ONLY, BuildKind, build_kinds, scalar_pair_files
+from mutation_run.builds import (BROWSER_ONLY, NATIVE_ONLY, BuildKind, build_kinds,
+                                 scalar_pair_files)
 from mutation_run.processes import in_threads
 from mutation_run.verdicts import (KILLED, KILLED_BY_BROWSER, NOT_COMPILED, SURVIVED, TIMED_OUT,
                                    Outcome)
@@ -84,9 +85,15 @@ def judge_all(sample, files, workers_directory, options) -> dict:
         for mutant, outcome in later.items():
             outcomes[mutant] = judged_again(outcomes[mutant], outcome, kinds[label])
     if "browser" in kinds:
-        for mutant, outcome in run_stage(kinds["browser"], browser, files, workers_directory,
-                                         options).items():
-            if outcome.verdict == KILLED:
-                outcome.verdict = KILLED_BY_BROWSER
-            outcomes[mutant] = outcome
+        # The survivors of the files that the browser build compiles as well
+        # are judged by it last: 32-bit sizes, and a memory of its own limit.
+        again = [m for m in native if outcomes[m].verdict == SURVIVED and m.path not in NATIVE_ONLY]
+        later = run_stage(kinds["browser"], browser + again, files, workers_directory, options)
+        for mutant, outcome in later.items():
+            if mutant in outcomes:
+                outcomes[mutant] = judged_again(outcomes[mutant], outcome, kinds["browser"])
+            else:
+                if outcome.verdict == KILLED:
+                    outcome.verdict = KILLED_BY_BROWSER
+                outcomes[mutant] = outcome
     return outcomes
