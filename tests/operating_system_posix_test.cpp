@@ -1,10 +1,13 @@
-// The POSIX operating-system layer against a scripted kernel: the test links
-// with the linker's --wrap for read, write and signal, so that the layer's
-// system calls come here. Each read or write takes the next step of the
-// script: how many bytes the call accepts or delivers, or the error it fails
-// with. With no script running, a read or write goes to the real system call;
-// a signal disposition always does, and is recorded.
+// The POSIX operating-system layer, and the writes that an error report makes
+// through it, against a scripted kernel: the test links with the linker's
+// --wrap for read, write and signal, so that the layer's system calls come
+// here. Each read or write takes the next step of the script: how many bytes
+// the call accepts or delivers, or the error it fails with. With no script
+// running, a read or write goes to the real system call, a write followed by
+// a mark when writes are marked; a signal disposition always goes to the real
+// call, and is recorded.
 #include "console_io/operating_system.hpp"
+#include "console_io/run_error.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -64,6 +67,12 @@ void PrintTo(const DispositionSet& set, std::ostream* out) {
 std::vector<DispositionSet> dispositions_set;
 std::size_t writes_made = 0;
 
+// Whether each real write is followed by a write of `write_mark`, so that a
+// death test, which sees only the bytes that its child wrote, sees where each
+// write ended.
+bool marking_writes = false;
+constexpr std::string_view write_mark = "|";
+
 ssize_t scripted(int descriptor, std::size_t size, const std::function<void(std::size_t)>& move) {
     running->descriptors.push_back(descriptor);
     running->sizes.push_back(size);
@@ -92,7 +101,11 @@ extern "C" SignalHandler __real_signal(int signal, SignalHandler handler);
 extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t size) {
     ++writes_made;
     if (running == nullptr) {
-        return __real_write(descriptor, bytes, size);
+        const ssize_t written = __real_write(descriptor, bytes, size);
+        if (marking_writes) {
+            (void)__real_write(descriptor, write_mark.data(), write_mark.size());
+        }
+        return written;
     }
     return scripted(descriptor, size, [&](std::size_t count) {
         running->written.append(static_cast<const char*>(bytes), count);
@@ -204,6 +217,44 @@ TEST_F(OperatingSystemPosix, TheWriteSignalsAreIgnoredOnceBeforeTheFirstWrite) {
         struct sigaction disposition {};
         ASSERT_EQ(sigaction(signal, nullptr, &disposition), 0);
         EXPECT_EQ(disposition.sa_handler, SIG_IGN) << "signal " << signal;
+    }
+}
+
+// The regular expression of exactly `writes`, each followed by the mark.
+std::string marked(const std::vector<std::string_view>& writes) {
+    std::string pattern = "^";
+    for (const std::string_view bytes : writes) {
+        for (const char c : std::string(bytes) + std::string(write_mark)) {
+            if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
+                pattern += '\\';
+            }
+            pattern += c;
+        }
+    }
+    return pattern + "$";
+}
+
+// An error report goes to standard error in the same writes whatever its
+// message, since every message fits a report line: each of its first two
+// lines one write, and the context line two, the statement and then the unit.
+TEST(ErrorReportWrites, EachLineIsOneWriteAndTheContextLineTwo) {
+    struct Case {
+        RunError error;
+        std::vector<std::string_view> writes;
+    };
+    const Case cases[] = {
+        {{buffer_allocation_failed, StatementKind::input},
+         {"? FORTRAN Runtime Error:\n", "? Buffer allocation failed\n", "? READ(UNIT=", "*,...\n"}},
+        {{EPIPE, StatementKind::output},
+         {"? System Error:\n", "? Broken pipe\n", "? WRITE(UNIT=", "*,...\n"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                marking_writes = true;
+                raise_run_error(c.error);
+            },
+            ::testing::ExitedWithCode(255), marked(c.writes));
     }
 }
 
