@@ -14,15 +14,9 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { browserPrograms, nativePrograms, runner } from "./build_directories.mjs";
 
-const browserPrograms = process.env.SOLVER_BROWSER_PROGRAMS;
-const nativePrograms = process.env.SOLVER_NATIVE_PROGRAMS;
-assert.ok(
-    browserPrograms && nativePrograms,
-    "SOLVER_BROWSER_PROGRAMS and SOLVER_NATIVE_PROGRAMS name the two builds' directories",
-);
 const sourceDirectory = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const runner = path.join(sourceDirectory, "web", "run_in_node.mjs");
 
 const pageBytes = 65536;
 
