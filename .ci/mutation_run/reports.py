@@ -95,6 +95,11 @@ def sample_description(options) -> str:
     return f"{options.sample_size} of {options.candidates} mutants of {scope}, seed {options.seed}"
 
 
+def listed(names: list[str]) -> str:
+    """The names as a sentence lists them: "a, b and c"."""
+    return " and ".join(filter(None, [", ".join(names[:-1]), names[-1]]))
+
+
 def run_lines(options, facts: RunFacts) -> list[str]:
     kinds = build_kinds(options)
     timeouts = [f"{kind.test_timeout} s on the {label} build" for label, kind in kinds.items()]
@@ -108,8 +113,8 @@ def run_lines(options, facts: RunFacts) -> list[str]:
         f"- builds: {', '.join(kinds)}; {options.jobs} workers each, building with "
         f"{options.build_jobs} jobs and testing with {options.test_jobs}",
         f"- timeout per test: {', '.join(timeouts)}",
-        f"- tests left out: {options.exclude_tests or 'none'}; the browser build's files "
-        f"judged by {' and '.join(BROWSER_SUITE)} alone",
+        f"- tests left out: {options.exclude_tests or 'none'}; the browser build judging by "
+        f"{listed(list(BROWSER_SUITE))} alone",
     ]
 
 
