@@ -45,4 +45,4 @@ set_target_properties(browser_unit_tests PROPERTIES SUFFIX .wasm
   CROSSCOMPILING_EMULATOR "${SOLVER_NODE};--no-warnings;${CMAKE_CURRENT_SOURCE_DIR}/tests/run_wasi_command.mjs")
 target_link_libraries(browser_unit_tests PRIVATE numeric browser_googletest)
 target_compile_options(browser_unit_tests PRIVATE ${product_compile_options})
-gtest_discover_tests(browser_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+gtest_discover_tests(browser_unit_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${SOLVER_TEST_TIMEOUT})

@@ -149,6 +149,42 @@ class IterateHistoryTest : public ::testing::Test {
     }
 };
 
+// A look-up probes from a point's first slot through the run of taken slots
+// that it lies in, up to the next empty one, so that no look-up should probe
+// more slots than a short history compares points one by one. On the
+// iterates of a solve to the cap the index's longest run is 24 slots; an index
+// that took the first slots from half of its slots, or doubled only once
+// three quarters of its slots were taken, has runs of 134, and the solve takes
+// several times as long.
+TEST_F(IterateHistoryTest, TheIteratesOfASolveToTheCapLieInShortRunsOfSlots) {
+    // Beyond the part of the storage that the index uses, a value that is no
+    // slot's, taken or empty.
+    constexpr std::uint32_t unused = 0x5EED'5EEDu;
+    std::fill(storage->slots.begin(), storage->slots.end(), unused);
+    const std::vector<Point> iterates = iterates_of_a_solve_to_the_cap();
+    IterateHistory history(*storage, 2);
+    for (const Point& point : iterates) {
+        history.record(point);
+    }
+    const auto used = static_cast<std::size_t>(
+        std::find(storage->slots.begin(), storage->slots.end(), unused) - storage->slots.begin());
+    const auto taken = [&](std::size_t slot) {
+        return storage->slots[slot % used] < iterates.size();
+    };
+    // The runs, counted from an empty slot on, around the end of the index.
+    std::size_t first_empty = 0;
+    while (taken(first_empty)) {
+        ++first_empty;
+    }
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (std::size_t slot = first_empty; slot < first_empty + used; ++slot) {
+        run = taken(slot) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, IterateHistory::compared_one_by_one) << "of " << used << " slots";
+}
+
 TEST_F(IterateHistoryTest, FindsEveryPointOfTheLongestSolveWhereItWasRecorded) {
     IterateHistory history(*storage, 2);
     std::vector<Point> points;

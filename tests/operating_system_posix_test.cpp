@@ -1,9 +1,13 @@
-// The POSIX operating-system layer against a scripted kernel: the test links
-// with the linker's --wrap for read and write, so that the layer's system
-// calls come here. Each call takes the next step of the script: how many bytes
+// The POSIX operating-system layer, and the writes that an error report makes
+// through it, against a scripted kernel: the test links with the linker's
+// --wrap for read, write and signal, so that the layer's system calls come
+// here. Each read or write takes the next step of the script: how many bytes
 // the call accepts or delivers, or the error it fails with. With no script
-// running, a call goes to the real system call.
+// running, a read or write goes to the real system call, a write followed by
+// a mark when writes are marked; a signal disposition always goes to the real
+// call, and is recorded.
 #include "console_io/operating_system.hpp"
+#include "console_io/run_error.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -11,10 +15,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +47,32 @@ struct Script {
 
 Script* running = nullptr;
 
+using SignalHandler = void (*)(int);
+
+// A signal disposition that the layer set, and how many writes the layer had
+// made in the process before it.
+struct DispositionSet {
+    int signal;
+    SignalHandler handler;
+    std::size_t writes_before;
+    bool operator==(const DispositionSet&) const = default;
+};
+
+void PrintTo(const DispositionSet& set, std::ostream* out) {
+    *out << "signal " << set.signal << (set.handler == SIG_IGN ? " ignored" : " not ignored")
+         << " after " << set.writes_before << " writes";
+}
+
+// Over the whole process, whichever tests ran before.
+std::vector<DispositionSet> dispositions_set;
+std::size_t writes_made = 0;
+
+// Whether each real write is followed by a write of `write_mark`, so that a
+// death test, which sees only the bytes that its child wrote, sees where each
+// write ended.
+bool marking_writes = false;
+constexpr std::string_view write_mark = "|";
+
 ssize_t scripted(int descriptor, std::size_t size, const std::function<void(std::size_t)>& move) {
     running->descriptors.push_back(descriptor);
     running->sizes.push_back(size);
@@ -64,9 +96,16 @@ ssize_t scripted(int descriptor, std::size_t size, const std::function<void(std:
 extern "C" ssize_t __real_write(int descriptor, const void* bytes, std::size_t size);
 extern "C" ssize_t __real_read(int descriptor, void* buffer, std::size_t size);
 
+extern "C" SignalHandler __real_signal(int signal, SignalHandler handler);
+
 extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t size) {
+    ++writes_made;
     if (running == nullptr) {
-        return __real_write(descriptor, bytes, size);
+        const ssize_t written = __real_write(descriptor, bytes, size);
+        if (marking_writes) {
+            (void)__real_write(descriptor, write_mark.data(), write_mark.size());
+        }
+        return written;
     }
     return scripted(descriptor, size, [&](std::size_t count) {
         running->written.append(static_cast<const char*>(bytes), count);
@@ -83,6 +122,11 @@ extern "C" ssize_t __wrap_read(int descriptor, void* buffer, std::size_t size) {
         std::memcpy(buffer, running->input.data() + running->delivered, count);
         running->delivered += count;
     });
+}
+
+extern "C" SignalHandler __wrap_signal(int signal, SignalHandler handler) {
+    dispositions_set.push_back({signal, handler, writes_made});
+    return __real_signal(signal, handler);
 }
 
 namespace console_io::os {
@@ -149,6 +193,69 @@ TEST_F(OperatingSystemPosix, StandardErrorContinuesShortWritesAndIgnoresAFailure
     EXPECT_EQ(script.written, "abc");
     EXPECT_EQ(script.sizes, (std::vector<std::size_t>{6, 5, 5, 3}));
     EXPECT_EQ(script.descriptors, std::vector<int>(4, STDERR_FILENO));
+}
+
+// A write to a pipe whose reader has gone must fail with EPIPE, and one past
+// the file-size limit with EFBIG, rather than kill the process, so SIGPIPE and
+// SIGXFSZ are ignored before the first write. Once for the process: setting
+// them again at every write would be two more system calls per write. The
+// record covers every write of the process, so the test holds whatever tests
+// wrote before it.
+TEST_F(OperatingSystemPosix, TheWriteSignalsAreIgnoredOnceBeforeTheFirstWrite) {
+    run({{everything}, {everything}, {everything}, {everything}});
+    EXPECT_EQ(write_standard_output("a"), 0);
+    write_standard_error("b");
+    EXPECT_EQ(write_standard_output("c"), 0);
+    write_standard_error("d");
+    running = nullptr;
+    EXPECT_EQ(script.written, "abcd");
+    EXPECT_EQ(script.sizes, std::vector<std::size_t>(4, 1));  // one write system call each
+    const std::vector<DispositionSet> ignored_before_any_write = {{SIGPIPE, SIG_IGN, 0},
+                                                                  {SIGXFSZ, SIG_IGN, 0}};
+    EXPECT_EQ(dispositions_set, ignored_before_any_write);
+    for (const int signal : {SIGPIPE, SIGXFSZ}) {
+        struct sigaction disposition {};
+        ASSERT_EQ(sigaction(signal, nullptr, &disposition), 0);
+        EXPECT_EQ(disposition.sa_handler, SIG_IGN) << "signal " << signal;
+    }
+}
+
+// The regular expression of exactly `writes`, each followed by the mark.
+std::string marked(const std::vector<std::string_view>& writes) {
+    std::string pattern = "^";
+    for (const std::string_view bytes : writes) {
+        for (const char c : std::string(bytes) + std::string(write_mark)) {
+            if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
+                pattern += '\\';
+            }
+            pattern += c;
+        }
+    }
+    return pattern + "$";
+}
+
+// An error report goes to standard error in the same writes whatever its
+// message, since every message fits a report line: each of its first two
+// lines one write, and the context line two, the statement and then the unit.
+TEST(ErrorReportWrites, EachLineIsOneWriteAndTheContextLineTwo) {
+    struct Case {
+        RunError error;
+        std::vector<std::string_view> writes;
+    };
+    const Case cases[] = {
+        {{buffer_allocation_failed, StatementKind::input},
+         {"? FORTRAN Runtime Error:\n", "? Buffer allocation failed\n", "? READ(UNIT=", "*,...\n"}},
+        {{EPIPE, StatementKind::output},
+         {"? System Error:\n", "? Broken pipe\n", "? WRITE(UNIT=", "*,...\n"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                marking_writes = true;
+                raise_run_error(c.error);
+            },
+            ::testing::ExitedWithCode(255), marked(c.writes));
+    }
 }
 
 struct ReadCase {

@@ -16,15 +16,9 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { hostModules } from "../program/host_interface.mjs";
 import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../program/solver_program.mjs";
+import { browserPrograms, nativePrograms, runner } from "./build_directories.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
 
-const browserPrograms = process.env.SOLVER_BROWSER_PROGRAMS;
-const nativePrograms = process.env.SOLVER_NATIVE_PROGRAMS;
-assert.ok(
-    browserPrograms && nativePrograms,
-    "SOLVER_BROWSER_PROGRAMS and SOLVER_NATIVE_PROGRAMS name the two builds' directories",
-);
-const runner = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "program", "run_in_node.mjs");
 
 const modules = new Map();
 function programModule(program) {
