@@ -13,12 +13,10 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
 import { hostModules } from "../program/host_interface.mjs";
 import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../program/solver_program.mjs";
 import { browserPrograms, nativePrograms, runner } from "./build_directories.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
-
 
 const modules = new Map();
 function programModule(program) {
