@@ -28,6 +28,7 @@ import {
     waitForRead,
     waitForRun,
 } from "./solver_page_driver.mjs";
+import { programCoordinates, programNames } from "./solver_programs.mjs";
 
 // The demand points and the start point as the program stores them: the
 // singles nearest to the typed values.
@@ -36,7 +37,7 @@ function storedProblem(program, lines) {
         .flatMap((line) => line.split(" "))
         .filter((value) => value !== "")
         .map(Number);
-    const coordinates = program === "spatial_solver" ? 3 : 2;
+    const coordinates = programCoordinates[program];
     const count = values[0];
     const single = (index) => Math.fround(values[index]);
     const demandPoints = Array.from({ length: count }, (_, index) => {
@@ -502,7 +503,7 @@ for (const browserName of browserNames) {
             return shown.transcript;
         }
 
-        for (const program of ["planar_solver", "spatial_solver"]) {
+        for (const program of programNames) {
             test(`${program}: the empty picture says what will appear, at each run`, async () => {
                 const { page, pageErrors } = await pageOf(program);
                 const empty = await pictureDrawn(page, "empty");
@@ -514,10 +515,11 @@ for (const browserName of browserNames) {
                 assert.equal(empty.frame, null);
                 assert.deepEqual(empty.legend, []);
                 assert.match(empty.textAlternative, /empty: no demand point has been read/);
-                const seenFromAbove = program === "spatial_solver" ? "Seen from above: x and y; z is not drawn." : "";
+                const inSpace = programCoordinates[program] === 3;
+                const seenFromAbove = inSpace ? "Seen from above: x and y; z is not drawn." : "";
                 assert.equal(empty.headings["view-note"], seenFromAbove);
                 // The first point appears as soon as it is stored.
-                const firstPoint = program === "spatial_solver" ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
+                const firstPoint = inSpace ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
                 await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(firstPoint));
                 const onePoint = await pictureDrawn(page, "problem");
                 assert.equal(onePoint.hint, "");
@@ -704,7 +706,7 @@ for (const browserName of browserNames) {
         // Every drawing from the load on, as the viewBox each sets: one, at
         // the size the picture has once the page has settled (the program's
         // greeting read and the frames after it drawn).
-        for (const program of ["planar_solver", "spatial_solver"]) {
+        for (const program of programNames) {
             test(`${program}: drawn once at its size from the load on`, async () => {
                 const { page } = await openPage(launched.browser, program, {
                     viewport: { width: 1280, height: 900 },

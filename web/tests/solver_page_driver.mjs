@@ -4,7 +4,7 @@
 // page shows at the end of a run; and the Linux program's bytes for the same
 // input, run here through a pipe.
 //
-// SOLVER_PAGE_DIRECTORY holds planar_solver.html, spatial_solver.html and the
+// SOLVER_PAGE_DIRECTORY holds the page of each program (PROGRAM.html) and the
 // npm packages installed for them (web_packages/); SOLVER_LINUX_PROGRAM_DIRECTORY
 // the Linux programs. SOLVER_TEST_BROWSERS chooses among chromium and firefox
 // (both unless it says otherwise); SOLVER_CHROMIUM and SOLVER_FIREFOX name

@@ -35,6 +35,7 @@ import {
     typeLines,
     waitForRead,
 } from "./solver_page_driver.mjs";
+import { programNames } from "./solver_programs.mjs";
 
 const seed = Number(process.env.SOLVER_SESSION_SEED ?? 20251225);
 const randomSessionCount = Number(process.env.SOLVER_RANDOM_SESSIONS ?? 4);
@@ -65,9 +66,9 @@ for (const browserName of browserNames) {
             });
         }
 
-        for (const program of ["planar_solver", "spatial_solver"]) {
+        for (const [index, program] of programNames.entries()) {
             test(`${program}: random sessions with tabs, commas, blanks and long lines give the Linux bytes`, async (t) => {
-                const random = randomNumbers(seed + (program === "planar_solver" ? 0 : 1));
+                const random = randomNumbers(seed + index);
                 for (let session = 1; session <= randomSessionCount; ++session) {
                     const lines = randomSession(random, program);
                     const { page } = await openPage(launched.browser, program);
