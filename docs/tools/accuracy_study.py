@@ -25,7 +25,7 @@ import sys
 # The programs' names and the coordinates of their points, from their one
 # home in the source tree, solver/programs.txt.
 sys.dont_write_bytecode = True  # no Python caches in the tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".ci"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", ".ci"))
 from solver_programs import PROGRAM_COORDINATES, PROGRAM_NAMES  # noqa: E402
 
 
