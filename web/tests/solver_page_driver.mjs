@@ -219,6 +219,11 @@ export async function typeLines(page, lines, { waiting = false } = {}) {
     }
 }
 
+// Pastes text into the terminal, as the widget's own paste does.
+export async function pasteIntoTerminal(page, text) {
+    await page.evaluate((pasted) => window.solverPage.terminal.paste(pasted), text);
+}
+
 // Presses a key with modifiers, written as "Control+Shift+KeyV".
 export async function pressKeys(page, combination) {
     const keys = combination.split("+");

@@ -26,6 +26,7 @@ import {
     errorReport,
     linuxPrograms,
     openPage,
+    pasteIntoTerminal,
     pressKeys,
     sessionRows,
     spatialPair,
@@ -99,7 +100,7 @@ for (const browserName of browserNames) {
 
         test("spatial_solver: a pasted block runs as if typed line by line", async () => {
             const { page } = await openPage(launched.browser, "spatial_solver");
-            await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(spatialPair));
+            await pasteIntoTerminal(page, asInput(spatialPair));
             assertLinuxBytes(await ended(page), "spatial_solver", asInput(spatialPair));
             await page.close();
         });
