@@ -176,7 +176,8 @@ class BrowserWorker(Worker):
         timeout = self.kind.test_timeout
         suite = SuiteRun([], [], 0, "")
         for name, command in BROWSER_SUITE.items():
-            command = [part.format(native=self.native, build=self.build) for part in command]
+            command = [part.format(native=self.native, build=self.build,
+                                   test_jobs=self.options.test_jobs) for part in command]
             started = time.monotonic()
             status, timed_out = KEEPER.run(command, self.source, self.log, timeout, environment,
                                            (self.directory, timeout + 10))
