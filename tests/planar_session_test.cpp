@@ -59,14 +59,11 @@ TEST(PlanarSession, ConvergedRunsShowTheirIterationsAndSolution) {
         {"null values", typed({"1", ",", "/", "2", "5", "5", ""}), 1, 2,
          "  0.00000000,  0.00000000"},
     };
-    for (const ConvergedRun& run : runs) {
-        SCOPED_TRACE(run.name);
-        expect_clean_run(
-            run_program("planar_solver", run.input),
-            greeting + data_heading + prompts_of_points(run.point_count, point_prompts) +
-                start_prompt + empty_records(run.iterations) +
-                converged_report(" " + std::to_string(run.iterations), run.solution_line));
-    }
+    expect_converged_runs("planar_solver", runs, [](const ConvergedRun& run) {
+        return greeting + data_heading + prompts_of_points(run.point_count, point_prompts) +
+               start_prompt + empty_records(run.iterations) +
+               converged_report(" " + std::to_string(run.iterations), run.solution_line);
+    });
 }
 
 // The count is asked for until it is at most 100; 100 itself is taken. A null

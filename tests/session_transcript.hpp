@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,16 @@ struct ConvergedRun {
     int iterations;
     std::string solution_line;
 };
+
+// Each run through `program` writes `output_of(run)`, nothing on standard
+// error, and ends with status 0.
+inline void expect_converged_runs(const std::string& program, std::span<const ConvergedRun> runs,
+                                  std::string (*output_of)(const ConvergedRun& run)) {
+    for (const ConvergedRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        expect_clean_run(run_program(program, run.input), output_of(run));
+    }
+}
 
 inline const std::string end_of_input_report =
     "? FORTRAN Runtime Error:\n? Attempt to read past end of file\n? READ(UNIT=*,...\n";

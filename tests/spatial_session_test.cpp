@@ -63,14 +63,11 @@ TEST(SpatialSession, ConvergedRunsShowTheirSolution) {
         {"all weights zero", typed({"1", "1", "2", "3", "0", "0 0 0", ""}), 1, 1,
          "        -NaN,        -NaN,        -NaN"},
     };
-    for (const ConvergedRun& run : runs) {
-        SCOPED_TRACE(run.name);
-        expect_clean_run(
-            run_program("spatial_solver", run.input),
-            greeting + data_heading + prompts_of_points(run.point_count, point_prompts) +
-                start_prompt +
-                converged_report(" " + std::to_string(run.iterations), run.solution_line));
-    }
+    expect_converged_runs("spatial_solver", runs, [](const ConvergedRun& run) {
+        return greeting + data_heading + prompts_of_points(run.point_count, point_prompts) +
+               start_prompt +
+               converged_report(" " + std::to_string(run.iterations), run.solution_line);
+    });
 }
 
 // The iteration cap: nothing is written during the iteration, and no accuracy
