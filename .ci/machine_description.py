@@ -39,11 +39,16 @@ def machine_description() -> str:
     ]))
 
 
-def commit_description() -> str:
-    """The commit of the tree, and whether it has changes not committed."""
+def commit_description(revision: str | None = None) -> str:
+    """The tree measured: the commit `revision` by its short hash and date, or
+    without one the working tree's commit, and whether it has changes not
+    committed."""
     repository = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    head = subprocess.run(["git", "-C", repository, "log", "-1", "--format=%h of %cs"],
+    head = subprocess.run(["git", "-C", repository, "log", "-1", "--format=%h of %cs",
+                           revision or "HEAD"],
                           check=True, capture_output=True, text=True).stdout.strip()
+    if revision is not None:
+        return f"commit {head}"
     changed = subprocess.run(["git", "-C", repository, "status", "--porcelain",
                               "--untracked-files=no"],
                              check=True, capture_output=True, text=True).stdout.strip()

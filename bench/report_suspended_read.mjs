@@ -19,6 +19,7 @@ import { parseArgs } from "node:util";
 import { fileURLToPath } from "node:url";
 import { runProgram } from "../web/program/solver_program.mjs";
 import { randomNumbers, randomSession } from "../web/tests/random_session.mjs";
+import { programCoordinates } from "../web/tests/solver_programs.mjs";
 
 const repository = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const { values: options } = parseArgs({
@@ -101,13 +102,7 @@ const lines = [
     "| Program | Bytes saved | Reads | The room | Room over the most saved |",
     "|---|---:|---:|---:|---:|",
 ];
-// The programs and their points' coordinates, from their one home.
-const programs = fs
-    .readFileSync(path.join(repository, "solver", "programs.txt"), "utf8")
-    .split("\n")
-    .filter((line) => line !== "" && !line.startsWith("#"))
-    .map((line) => line.split(" "));
-for (const [program, coordinates] of programs) {
+for (const [program, coordinates] of Object.entries(programCoordinates)) {
     const module = await WebAssembly.compile(fs.readFileSync(path.join(options.programs, `${program}.wasm`)));
     const random = randomNumbers(seed);
     const sessions = [

@@ -20,10 +20,10 @@ import sys
 import tempfile
 from dataclasses import dataclass, field
 
-# The programs' names, from their one home.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "solver",
-                       "programs.txt")) as programs_file:
-    PROGRAM_NAMES = tuple(line.split()[0] for line in programs_file if not line.startswith("#"))
+sys.dont_write_bytecode = True  # no Python caches in the tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".ci"))
+from solver_programs import PROGRAM_NAMES  # noqa: E402
+
 # A command that is only a program's name is a session at a terminal.
 TERMINAL_COMMAND = re.compile(r"^(\./build/)?(" + "|".join(PROGRAM_NAMES) + ")$")
 MARKER = re.compile(r"^\s*<!--\s*example(.*?)-->\s*$")

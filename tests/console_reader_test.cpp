@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -334,32 +335,32 @@ std::string report_of(std::string_view message) {
 const std::string illegal_character_report = report_of("Illegal character in numeric input");
 const std::string end_of_input_report = report_of("Attempt to read past end of file");
 
-TEST(ConsoleReaderDeathTest, AnIllegalCharacterInAnIntegerEndsTheProgram) {
-    for (const std::string_view line : {"3.5\n", "1e2\n", "7.\n", "abc\n", "'7'\n", "*7\n", "7x\n",
-                                        "+-5\n", "1-2\n", "7!\n", "\x1A\n", "  3;5\n", "2*x\n"}) {
+// Each line, read by `statement`, ends the program with the report of an
+// illegal character.
+void expect_illegal_character_report(std::initializer_list<std::string_view> lines,
+                                     void (*statement)(ConsoleReader& reader)) {
+    for (const std::string_view line : lines) {
         SCOPED_TRACE(::testing::PrintToString(std::string(line)));
         script_input(std::string(line));
         EXPECT_EXIT(
             {
                 ConsoleReader reader(scripted_read);
-                integer_statement(reader);
+                statement(reader);
             },
             ::testing::ExitedWithCode(255), "^" + illegal_character_report);
     }
 }
 
+TEST(ConsoleReaderDeathTest, AnIllegalCharacterInAnIntegerEndsTheProgram) {
+    expect_illegal_character_report({"3.5\n", "1e2\n", "7.\n", "abc\n", "'7'\n", "*7\n", "7x\n",
+                                     "+-5\n", "1-2\n", "7!\n", "\x1A\n", "  3;5\n", "2*x\n"},
+                                    [](ConsoleReader& reader) { integer_statement(reader); });
+}
+
 TEST(ConsoleReaderDeathTest, AnIllegalCharacterInARealEndsTheProgram) {
-    for (const std::string_view line :
-         {"1q2\n", "abc\n", "1i\n", "+-i\n", "'1'\n", "*7\n", "1;5\n", "1!\n", "x,1\n"}) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(line)));
-        script_input(std::string(line));
-        EXPECT_EXIT(
-            {
-                ConsoleReader reader(scripted_read);
-                real_statement(reader);
-            },
-            ::testing::ExitedWithCode(255), "^" + illegal_character_report);
-    }
+    expect_illegal_character_report(
+        {"1q2\n", "abc\n", "1i\n", "+-i\n", "'1'\n", "*7\n", "1;5\n", "1!\n", "x,1\n"},
+        [](ConsoleReader& reader) { real_statement(reader); });
 }
 
 TEST(ConsoleReaderDeathTest, TheEndOfInputEndsTheProgram) {

@@ -32,15 +32,8 @@ std::string converged_report(const std::string& count, const std::string& soluti
 // from a fresh line and drops the rest of it; a null value leaves a value as
 // it was, zero for a point's coordinates and weight.
 TEST(PlanarSession, ConvergedRunsShowTheirIterationsAndSolution) {
-    struct Case {
-        const char* name;
-        std::string input;  // typed lines, the final Enter included
-        int point_count;
-        int iterations;
-        std::string solution_line;
-    };
     const std::string triangle = typed({"3", "0", "0", "1", "1", "0", "1", "0", "1", "1"});
-    const Case cases[] = {
+    const ConvergedRun runs[] = {
         {"one point from the origin", typed({"1", "1", "2", "1", "0", "0", ""}), 1, 2,
          "  1.00000000,  2.00000000"},
         // The worked examples.
@@ -66,16 +59,11 @@ TEST(PlanarSession, ConvergedRunsShowTheirIterationsAndSolution) {
         {"null values", typed({"1", ",", "/", "2", "5", "5", ""}), 1, 2,
          "  0.00000000,  0.00000000"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto result = run_program("planar_solver", c.input);
-        EXPECT_EQ(result.standard_output,
-                  greeting + data_heading + prompts_of_points(c.point_count, point_prompts) +
-                      start_prompt + empty_records(c.iterations) +
-                      converged_report(" " + std::to_string(c.iterations), c.solution_line));
-        EXPECT_EQ(result.standard_error, "");
-        EXPECT_EQ(result.exit_status, 0);
-    }
+    expect_converged_runs("planar_solver", runs, [](const ConvergedRun& run) {
+        return greeting + data_heading + prompts_of_points(run.point_count, point_prompts) +
+               start_prompt + empty_records(run.iterations) +
+               converged_report(" " + std::to_string(run.iterations), run.solution_line);
+    });
 }
 
 // The count is asked for until it is at most 100; 100 itself is taken. A null
@@ -97,6 +85,7 @@ TEST(PlanarSession, ACountAbove100IsAskedForAgain) {
     const std::string refusal = records({" At most 100 demand points can be analyzed.",
                                          " Enter the number of demand points to be analyzed."});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.count_lines);
         std::string points;
         for (int i = 0; i < c.point_count; ++i) {
             points += typed({"0", "0", "1"});
@@ -107,13 +96,10 @@ TEST(PlanarSession, ACountAbove100IsAskedForAgain) {
         for (int i = 0; i < c.refusals; ++i) {
             refusals += refusal;
         }
-        EXPECT_EQ(result.standard_output, greeting + refusals + data_heading +
-                                              prompts_of_points(c.point_count, point_prompts) +
-                                              start_prompt + empty_records(1) +
-                                              converged_report(" 1", "  0.00000000,  0.00000000"))
-            << c.count_lines;
-        EXPECT_EQ(result.standard_error, "") << c.count_lines;
-        EXPECT_EQ(result.exit_status, 0) << c.count_lines;
+        expect_clean_run(result, greeting + refusals + data_heading +
+                                     prompts_of_points(c.point_count, point_prompts) +
+                                     start_prompt + empty_records(1) +
+                                     converged_report(" 1", "  0.00000000,  0.00000000"));
     }
 }
 
@@ -141,13 +127,10 @@ TEST(PlanarSession, IteratesThatNeverStandStill) {
          not_converged_report(" 100000", "************,-56.54950000")},
     };
     for (const Case& c : cases) {
-        const auto result = run_program("planar_solver", c.points + typed({"0", "0", ""}));
-        EXPECT_EQ(result.standard_output, greeting + data_heading +
-                                              prompts_of_points(4, point_prompts) + start_prompt +
-                                              empty_records(c.iterations) + c.report)
-            << c.iterations;
-        EXPECT_EQ(result.standard_error, "") << c.iterations;
-        EXPECT_EQ(result.exit_status, 0) << c.iterations;
+        SCOPED_TRACE(c.iterations);
+        expect_clean_run(run_program("planar_solver", c.points + typed({"0", "0", ""})),
+                         greeting + data_heading + prompts_of_points(4, point_prompts) +
+                             start_prompt + empty_records(c.iterations) + c.report);
     }
 }
 

@@ -11,5 +11,7 @@ import { WASI } from "node:wasi";
 const [file, ...commandArguments] = process.argv.slice(2);
 const wasi = new WASI({ version: "preview1", args: [file, ...commandArguments], env: {}, returnOnExit: true });
 const module = await WebAssembly.compile(fs.readFileSync(file));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+// The imports under the module name of the version asked for: Debian 12's
+// Node.js 18 has no getImportObject.
+const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
 process.exitCode = wasi.start(instance);

@@ -2,8 +2,11 @@
 // bytes it is expected to write.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +15,20 @@
 
 namespace testing_support {
 
-// Each line followed by carriage return and line feed, as the programs write them.
-inline std::string records(std::initializer_list<std::string_view> lines) {
+// Each line followed by `line_end`.
+inline std::string lines_ended_by(std::initializer_list<std::string_view> lines,
+                                  std::string_view line_end) {
     std::string bytes;
     for (std::string_view line : lines) {
         bytes.append(line);
-        bytes.append("\r\n");
+        bytes.append(line_end);
     }
     return bytes;
+}
+
+// Each line followed by carriage return and line feed, as the programs write them.
+inline std::string records(std::initializer_list<std::string_view> lines) {
+    return lines_ended_by(lines, "\r\n");
 }
 
 // The last `length` bytes of `bytes`, or all of them when there are fewer, so
@@ -50,12 +59,7 @@ inline std::string prompts_of_points(int count,
 
 // Each line followed by a line feed, as typed.
 inline std::string typed(std::initializer_list<std::string_view> lines) {
-    std::string bytes;
-    for (std::string_view line : lines) {
-        bytes.append(line);
-        bytes.append("\n");
-    }
-    return bytes;
+    return lines_ended_by(lines, "\n");
 }
 
 // What both programs write up to their first input: three empty records, the
@@ -74,6 +78,34 @@ inline ChildResult run_program(const std::string& name, const std::string& stand
     ChildOptions options;
     options.standard_input = standard_input;
     return run_child(program_command(name), options);
+}
+
+// The run wrote `expected_output`, nothing on standard error, and ended with
+// status 0.
+inline void expect_clean_run(const ChildResult& result, const std::string& expected_output) {
+    EXPECT_EQ(result.standard_output, expected_output);
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+// A run that converges: the lines typed (the final Enter included), the
+// points read, the iterations and the solution line printed.
+struct ConvergedRun {
+    const char* name;
+    std::string input;
+    int point_count;
+    int iterations;
+    std::string solution_line;
+};
+
+// Each run through `program` writes `output_of(run)`, nothing on standard
+// error, and ends with status 0.
+inline void expect_converged_runs(const std::string& program, std::span<const ConvergedRun> runs,
+                                  std::string (*output_of)(const ConvergedRun& run)) {
+    for (const ConvergedRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        expect_clean_run(run_program(program, run.input), output_of(run));
+    }
 }
 
 inline const std::string end_of_input_report =

@@ -28,16 +28,6 @@ std::string converged_report(const std::string& count, const std::string& soluti
                     " Press enter to exit the program."});
 }
 
-TEST(SpatialSession, OnePointWithTheStartOnOneLine) {
-    const auto result =
-        run_program("spatial_solver", typed({"1", "1", "2", "3", "1", "0 0 0", ""}));
-    EXPECT_EQ(result.standard_output,
-              greeting + data_heading + point_prompts(" 1") + start_prompt +
-                  converged_report(" 2", "  1.00000000,  2.00000000,  3.00000000"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
-}
-
 // The start point is one statement of three values: typed on one line, over
 // several lines, with nulls that keep 0.0, or with a slash that ends it. With
 // N = 0 the iterate goes to the origin: 1 iteration when the start is already
@@ -53,52 +43,43 @@ TEST(SpatialSession, TheStartPointIsOneStatementOfThreeValues) {
         {typed({"0", ",", "1e-9"}), " 1"},  // the comma joined to the line end is y's null
     };
     for (const Case& c : cases) {
-        const auto result =
-            run_program("spatial_solver", typed({"0"}) + c.start_lines + typed({""}));
-        EXPECT_EQ(result.standard_output,
-                  greeting + data_heading + start_prompt +
-                      converged_report(c.count, "  0.00000000,  0.00000000,  0.00000000"))
-            << c.start_lines;
-        EXPECT_EQ(result.standard_error, "") << c.start_lines;
-        EXPECT_EQ(result.exit_status, 0) << c.start_lines;
+        SCOPED_TRACE(c.start_lines);
+        expect_clean_run(run_program("spatial_solver", typed({"0"}) + c.start_lines + typed({""})),
+                         greeting + data_heading + start_prompt +
+                             converged_report(c.count, "  0.00000000,  0.00000000,  0.00000000"));
     }
 }
 
-TEST(SpatialSession, FourPointsOfTheUnitTetrahedron) {
-    const auto result =
-        run_program("spatial_solver", typed({"4", "0", "0", "0", "1", "1", "0", "0", "1", "0", "1",
-                                             "0", "1", "0", "0", "1", "1", "0 0 0", ""}));
-    EXPECT_EQ(result.standard_output,
-              greeting + data_heading + prompts_of_points(4, point_prompts) + start_prompt +
-                  converged_report(" 42", "  0.16666670,  0.16666670,  0.16666670"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
-}
-
-TEST(SpatialSession, AllWeightsZeroGiveTheNegativeNaN) {
-    const auto result =
-        run_program("spatial_solver", typed({"1", "1", "2", "3", "0", "0 0 0", ""}));
-    EXPECT_EQ(result.standard_output,
-              greeting + data_heading + point_prompts(" 1") + start_prompt +
-                  converged_report(" 1", "        -NaN,        -NaN,        -NaN"));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
+// Runs that converge: nothing is written while the iteration runs, and the
+// report gives the count and the solution line.
+TEST(SpatialSession, ConvergedRunsShowTheirSolution) {
+    const ConvergedRun runs[] = {
+        {"one point, the start on one line", typed({"1", "1", "2", "3", "1", "0 0 0", ""}), 1, 2,
+         "  1.00000000,  2.00000000,  3.00000000"},
+        {"four points of the unit tetrahedron",
+         typed({"4", "0", "0", "0", "1", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "1", "1",
+                "0 0 0", ""}),
+         4, 42, "  0.16666670,  0.16666670,  0.16666670"},
+        {"all weights zero", typed({"1", "1", "2", "3", "0", "0 0 0", ""}), 1, 1,
+         "        -NaN,        -NaN,        -NaN"},
+    };
+    expect_converged_runs("spatial_solver", runs, [](const ConvergedRun& run) {
+        return greeting + data_heading + prompts_of_points(run.point_count, point_prompts) +
+               start_prompt +
+               converged_report(" " + std::to_string(run.iterations), run.solution_line);
+    });
 }
 
 // The iteration cap: nothing is written during the iteration, and no accuracy
 // is claimed after it.
 TEST(SpatialSession, TheIterationCapEndsWithoutAnAccuracy) {
-    const auto result =
+    expect_clean_run(
         run_program("spatial_solver", typed({"4", "1", "7", "0", "-3", "4", "8", "0", "3", "1", "6",
-                                             "0", "-3", "7", "8", "0", "3", "0 0 0", ""}));
-    EXPECT_EQ(
-        result.standard_output,
+                                             "0", "-3", "7", "8", "0", "3", "0 0 0", ""})),
         greeting + data_heading + prompts_of_points(4, point_prompts) + start_prompt +
             records({" Problem did not converge in  100000 iterations.",
                      " Solution x,y,z coordinates are", "************,-56.54950000,  0.00000000",
                      " Press enter to exit the program."}));
-    EXPECT_EQ(result.standard_error, "");
-    EXPECT_EQ(result.exit_status, 0);
 }
 
 }  // namespace

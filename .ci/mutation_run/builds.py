@@ -21,13 +21,18 @@ NATIVE_ONLY = {
     "console_io/operating_system_posix.cpp",
     "solver/problem_observation_none.cpp",
 }
-# The browser build's tests, as the browser-build stage of CI runs them: the
-# loader's and the runner's tests, the end-to-end suite of a native build
-# through the Node.js runner, and the longest line that fits the program's
-# memory, each against the programs built for WebAssembly. The generated
-# sessions of .ci/compare_builds, 150 per program under Node.js, take 40
-# seconds and are left out.
+# The browser build's tests, in the order the browser-build stage of CI runs
+# them: the unit tests that the build compiles for WebAssembly
+# (cmake/browser_unit_tests.cmake), run by ctest as the wasm workflow runs
+# them, failing when there are none; the loader's and the runner's tests, the
+# end-to-end suite of a native build through the Node.js runner, and the
+# longest line that fits the program's memory, each against the programs
+# built for WebAssembly. The generated sessions of .ci/compare_builds, 150 per
+# program under Node.js, take 40 seconds and are left out.
 BROWSER_SUITE = {
+    "the browser build's unit tests": ["ctest", "--test-dir", "{build}", "-j", "{test_jobs}",
+                                       "--no-tests=error", "--output-on-failure",
+                                       "--stop-on-failure"],
     "the loader's and the runner's tests": ["node", "--test", "web/tests/solver_program_test.mjs"],
     "the end-to-end suite under Node.js": ["bash", ".ci/end_to_end_under", "node", "{native}", "{build}"],
     "the longest line's tests": ["node", "--test", "web/tests/longest_line_test.mjs"],
@@ -96,8 +101,9 @@ def build_kinds(options) -> dict[str, BuildKind]:
             tuple(SANITIZER_ENVIRONMENT.items()), options.sanitizer_test_timeout,
             KILLED_BY_SANITIZERS)
     if not options.no_browser:
-        kinds["browser"] = BuildKind("browser", tuple(BROWSER_CACHE), (),
-                                     options.browser_test_timeout, KILLED_BY_BROWSER)
+        kinds["browser"] = BuildKind(
+            "browser", (*BROWSER_CACHE, *suite_timeouts(options.browser_test_timeout)), (),
+            options.browser_test_timeout, KILLED_BY_BROWSER)
     return kinds
 
 

@@ -74,12 +74,3 @@ def product_files(files: dict[str, bytes], paths: list[str]) -> list[str]:
             continue
         chosen.append(name)
     return chosen
-
-
-def tree_description(revision: str | None) -> str:
-    """The commit tested, by its short hash and date, and whether the working
-    tree's changes were tested on top of it; no path of this machine."""
-    head = subprocess.run(["git", "-C", REPOSITORY, "log", "-1", "--format=%h of %cs",
-                           revision or "HEAD"],
-                          check=True, capture_output=True, text=True).stdout.strip()
-    return f"commit {head}" if revision else f"the working tree at commit {head}, with its changes"

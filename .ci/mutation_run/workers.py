@@ -15,6 +15,7 @@ from mutation_run.processes import KEEPER
 from mutation_run.suite import SuiteRun, read_junit, slowed_tests
 from mutation_run.tree import sync_tree
 from mutation_run.verdicts import KILLED, NOT_COMPILED, SURVIVED, TIMED_OUT, Outcome
+from solver_programs import PROGRAM_NAMES
 
 
 def first_error(log_text: str) -> str:
@@ -144,7 +145,7 @@ class BrowserWorker(Worker):
     build of the unchanged tree, which compiles none of the browser build's
     own files, gives the expected bytes and the end-to-end suite."""
 
-    NATIVE_TARGETS = ("planar_solver", "spatial_solver", "end_to_end_tests")
+    NATIVE_TARGETS = (*PROGRAM_NAMES, "end_to_end_tests")
 
     def __init__(self, directory: str, kind: BuildKind, options) -> None:
         super().__init__(directory, kind, options)
@@ -175,7 +176,8 @@ class BrowserWorker(Worker):
         timeout = self.kind.test_timeout
         suite = SuiteRun([], [], 0, "")
         for name, command in BROWSER_SUITE.items():
-            command = [part.format(native=self.native, build=self.build) for part in command]
+            command = [part.format(native=self.native, build=self.build,
+                                   test_jobs=self.options.test_jobs) for part in command]
             started = time.monotonic()
             status, timed_out = KEEPER.run(command, self.source, self.log, timeout, environment,
                                            (self.directory, timeout + 10))

@@ -22,6 +22,12 @@ import struct
 import subprocess
 import sys
 
+# The programs' names and the coordinates of their points, from their one
+# home in the source tree, solver/programs.txt.
+sys.dont_write_bytecode = True  # no Python caches in the tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", ".ci"))
+from solver_programs import PROGRAM_COORDINATES, PROGRAM_NAMES  # noqa: E402
+
 
 def single(value):
     """The single-precision value nearest to `value`, as a float."""
@@ -264,7 +270,6 @@ def check_reference():
 
 # --- The programs ----------------------------------------------------------
 
-PROGRAMS = (("planar_solver", 2), ("spatial_solver", 3))
 # The programs refuse a larger number of points and read the next line as the
 # number, so a larger problem would be solved misaligned.
 MOST_POINTS_TAKEN = 100
@@ -274,17 +279,17 @@ def find_programs(bin_dir):
     """The path of each program, in `bin_dir` or else on the PATH; exits with
     a message that names the missing ones."""
     if bin_dir:
-        paths = [os.path.join(bin_dir, name) for name, _ in PROGRAMS]
+        paths = [os.path.join(bin_dir, name) for name in PROGRAM_NAMES]
         found = [path if os.path.isfile(path) and os.access(path, os.X_OK) else None
                  for path in paths]
         where = f"in {bin_dir}"
         advice = "give the directory that holds them (in the source tree, after a build: build)"
     else:
-        found = [shutil.which(name) for name, _ in PROGRAMS]
+        found = [shutil.which(name) for name in PROGRAM_NAMES]
         where = "on the PATH"
         advice = ("install them, or give the directory that holds them with --bin-dir "
                   "(in the source tree, after a build: --bin-dir build)")
-    missing = [name for (name, _), path in zip(PROGRAMS, found) if path is None]
+    missing = [name for name, path in zip(PROGRAM_NAMES, found) if path is None]
     if missing:
         sys.exit(f"accuracy_study.py: no {' and no '.join(missing)} {where}: {advice}")
     return found
@@ -408,7 +413,7 @@ def main():
 
     print(f"reference checked on known problems: largest error {check_reference():.1e}")
     rng = random.Random(options.seed)
-    for (name, dimension), program in zip(PROGRAMS, programs):
+    for (name, dimension), program in zip(PROGRAM_COORDINATES.items(), programs):
         report(name, [solve_one(program, dimension, options.most_points, rng)
                       for _ in range(options.problems)])
 

@@ -5,9 +5,10 @@
 //
 //   node web/page/assemble_page.mjs PROGRAM WASM NODE_MODULES OUTPUT DEPFILE
 //
-// PROGRAM is planar_solver or spatial_solver, WASM its .wasm file,
-// NODE_MODULES the directory of the installed npm packages, OUTPUT the page,
-// DEPFILE the make rule that names every file the page was made from.
+// PROGRAM is a program of solver/programs.txt, whose texts are in
+// program_texts.json, WASM its .wasm file, NODE_MODULES the directory of the
+// installed npm packages, OUTPUT the page, DEPFILE the make rule that names
+// every file the page was made from.
 //
 // A page may not load a second file, so each script is one bundle: its entry
 // module and every module it imports, each after those it imports. A module
@@ -109,7 +110,7 @@ function inlined(text, element) {
 function main([program, wasmFile, nodeModules, outputFile, depfile]) {
     const texts = JSON.parse(readText(path.join(pageDirectory, "program_texts.json")));
     if (!(program in texts) || depfile === undefined) {
-        fail("usage: node web/page/assemble_page.mjs planar_solver|spatial_solver WASM NODE_MODULES OUTPUT DEPFILE");
+        fail(`usage: node web/page/assemble_page.mjs ${Object.keys(texts).join("|")} WASM NODE_MODULES OUTPUT DEPFILE`);
     }
     const widgetFile = (...parts) => path.join(nodeModules, "@xterm", ...parts);
     const replacements = {

@@ -24,6 +24,7 @@ import {
     keptBytes,
     linuxRun,
     openPage,
+    pasteIntoTerminal,
     pressKeys,
     recordTerminalKeys,
     savedFiles,
@@ -103,7 +104,7 @@ for (const browserName of browserNames) {
                 await run.start();
                 if (!run.file) {
                     await waitForRun(page, number, "running");
-                    await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(run.lines));
+                    await pasteIntoTerminal(page, asInput(run.lines));
                     await pressKeys(page, "Control+KeyD");
                 }
                 const shown = await ended(page, number);

@@ -22,6 +22,7 @@ import {
     errorReport,
     linuxRun,
     openPage,
+    pasteIntoTerminal,
     pressKeys,
     putOnClipboard,
     waitForRead,
@@ -92,7 +93,7 @@ for (const browserName of browserNames) {
             const solveBegins = linuxTranscript.indexOf(lastPrompt) + lastPrompt.length;
             // All but the start point's y, whose Enter begins the solve; Ctrl+C
             // follows it at once.
-            await page.evaluate((text) => window.solverPage.terminal.paste(text), pointsAtTheCap.replace(/0\n\n$/, ""));
+            await pasteIntoTerminal(page, pointsAtTheCap.replace(/0\n\n$/, ""));
             await waitForRead(page, 302);
             // The page's own times of the key and of the status that shows the end.
             await page.evaluate(() => {
@@ -141,7 +142,7 @@ for (const browserName of browserNames) {
                 }, 5);
             });
             const started = performance.now();
-            await page.evaluate((text) => window.solverPage.terminal.paste(text), pointsAtTheCap);
+            await pasteIntoTerminal(page, pointsAtTheCap);
             const shown = await ended(page);
             const duringTheRun = await page.evaluate(() => {
                 const longest = window.longestPause;

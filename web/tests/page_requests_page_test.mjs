@@ -28,6 +28,7 @@ import {
     pageUrl,
     pressKeys,
 } from "./solver_page_driver.mjs";
+import { programNames } from "./solver_programs.mjs";
 
 const fileOpens = path.join(path.dirname(fileURLToPath(import.meta.url)), "file_opens.py");
 
@@ -100,7 +101,7 @@ function pageBeside(program, alter = (html) => html) {
     const directory = fs.mkdtempSync(path.join(os.tmpdir(), "solver-page-alone-"));
     const html = fs.readFileSync(path.join(pageDirectory, `${program}.html`), "utf8");
     fs.writeFileSync(path.join(directory, `${program}.html`), alter(html));
-    for (const file of ["planar_solver.wasm", "spatial_solver.wasm", "planar_solver.html", "spatial_solver.html"]) {
+    for (const file of programNames.flatMap((name) => [`${name}.wasm`, `${name}.html`])) {
         if (!fs.existsSync(path.join(directory, file))) {
             fs.copyFileSync(path.join(pageDirectory, file), path.join(directory, file));
         }
@@ -156,7 +157,7 @@ for (const browserName of browserNames) {
     describe(`the pages' loads in ${browserName}`, () => {
         const launched = browserForTests(browserName);
 
-        for (const program of ["planar_solver", "spatial_solver"]) {
+        for (const program of programNames) {
             test(`${program}: the page from the file system loads nothing but itself`, async () => {
                 const seen = await loadsBeyondThePage(launched.browser, program, pageBeside(program), endedByControlD);
                 assert.deepEqual(seen, []);
@@ -189,7 +190,7 @@ for (const browserName of browserNames) {
 }
 
 test("the pages name no source map, which would be a file beside them", () => {
-    for (const program of ["planar_solver", "spatial_solver"]) {
+    for (const program of programNames) {
         assert.ok(!fs.readFileSync(path.join(pageDirectory, `${program}.html`), "utf8").includes("sourceMappingURL"));
     }
 });

@@ -14,20 +14,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture/picture_geometry.mjs";
 import { pictureProblems } from "../picture/picture_test_problems.mjs";
-import {
-    asInput,
-    assertLinuxBytes,
-    browserForTests,
-    browserNames,
-    ended,
-    linuxRun,
-    openPage,
-    pressKeys,
-    spatialPair,
-    triangle,
-    waitForRead,
-    waitForRun,
-} from "./solver_page_driver.mjs";
+import * as driver from "./solver_page_driver.mjs";
+import { programCoordinates, programNames } from "./solver_programs.mjs";
 
 // The demand points and the start point as the program stores them: the
 // singles nearest to the typed values.
@@ -36,7 +24,7 @@ function storedProblem(program, lines) {
         .flatMap((line) => line.split(" "))
         .filter((value) => value !== "")
         .map(Number);
-    const coordinates = program === "spatial_solver" ? 3 : 2;
+    const coordinates = programCoordinates[program];
     const count = values[0];
     const single = (index) => Math.fround(values[index]);
     const demandPoints = Array.from({ length: count }, (_, index) => {
@@ -79,7 +67,7 @@ function assertMarkAtSolution(mark, printed) {
 }
 
 const sessions = [
-    { name: "a run that converges", program: "planar_solver", lines: triangle, ending: "converged" },
+    { name: "a run that converges", program: "planar_solver", lines: driver.triangle, ending: "converged" },
     {
         name: "a run that ends in a settled cycle, reported as converged",
         program: "planar_solver",
@@ -122,7 +110,12 @@ const sessions = [
             "1 point with a coordinate that is not finite: not drawn. " +
             "The solution (NaN, NaN) has a coordinate that is not finite: not drawn.",
     },
-    { name: "a spatial run seen from above", program: "spatial_solver", lines: spatialPair, ending: "settled_cycle" },
+    {
+        name: "a spatial run seen from above",
+        program: "spatial_solver",
+        lines: driver.spatialPair,
+        ending: "settled_cycle",
+    },
     {
         name: "100 points, started among them: a label among the discs",
         program: "planar_solver",
@@ -478,9 +471,9 @@ const endingChecks = {
 };
 endingChecks.settled_cycle = endingChecks.converged;
 
-for (const browserName of browserNames) {
+for (const browserName of driver.browserNames) {
     describe(`the picture in ${browserName}`, () => {
-        const launched = browserForTests(browserName);
+        const launched = driver.browserForTests(browserName);
 
         // The picture once it has drawn `state` at the size it has on the
         // page, and, with `exitStatus`, the end of the run with that status.
@@ -491,18 +484,18 @@ for (const browserName of browserNames) {
 
         // A page in a window `width` pixels wide.
         const pageOf = (program, width = 1280) =>
-            openPage(launched.browser, program, { viewport: { width, height: 900 } });
+            driver.openPage(launched.browser, program, { viewport: { width, height: 900 } });
 
         // A session pasted into the terminal, run to its end: the Linux
         // program's bytes.
         async function endedSession(page, { program, lines }) {
-            await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(lines));
-            const shown = await ended(page);
-            assertLinuxBytes(shown, program, asInput(lines));
+            await driver.pasteIntoTerminal(page, driver.asInput(lines));
+            const shown = await driver.ended(page);
+            driver.assertLinuxBytes(shown, program, driver.asInput(lines));
             return shown.transcript;
         }
 
-        for (const program of ["planar_solver", "spatial_solver"]) {
+        for (const program of programNames) {
             test(`${program}: the empty picture says what will appear, at each run`, async () => {
                 const { page, pageErrors } = await pageOf(program);
                 const empty = await pictureDrawn(page, "empty");
@@ -514,11 +507,12 @@ for (const browserName of browserNames) {
                 assert.equal(empty.frame, null);
                 assert.deepEqual(empty.legend, []);
                 assert.match(empty.textAlternative, /empty: no demand point has been read/);
-                const seenFromAbove = program === "spatial_solver" ? "Seen from above: x and y; z is not drawn." : "";
+                const inSpace = programCoordinates[program] === 3;
+                const seenFromAbove = inSpace ? "Seen from above: x and y; z is not drawn." : "";
                 assert.equal(empty.headings["view-note"], seenFromAbove);
                 // The first point appears as soon as it is stored.
-                const firstPoint = program === "spatial_solver" ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
-                await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(firstPoint));
+                const firstPoint = inSpace ? ["2", "1", "2", "3", "1"] : ["3", "0", "0", "1"];
+                await driver.pasteIntoTerminal(page, driver.asInput(firstPoint));
                 const onePoint = await pictureDrawn(page, "problem");
                 assert.equal(onePoint.hint, "");
                 assert.equal(onePoint.headings.heading, "1 demand point read.");
@@ -532,10 +526,10 @@ for (const browserName of browserNames) {
                     storedProblem(program, firstPoint).demandPoints.slice(0, 1),
                 );
                 // Ctrl+D ends the input and the run; Enter runs again, from an empty picture.
-                await pressKeys(page, "Control+KeyD");
-                await waitForRun(page, 1, "ended");
+                await driver.pressKeys(page, "Control+KeyD");
+                await driver.waitForRun(page, 1, "ended");
                 await page.keyboard.press("Enter");
-                await waitForRun(page, 2, "running");
+                await driver.waitForRun(page, 2, "running");
                 assert.equal((await pictureDrawn(page, "empty")).demandPoints.length, 0);
                 assert.deepEqual(pageErrors, []);
                 await page.close();
@@ -621,7 +615,7 @@ for (const browserName of browserNames) {
             },
             {
                 name: "the end of the input after 3 points read",
-                lines: triangle.slice(0, -3),
+                lines: driver.triangle.slice(0, -3),
                 keys: "Control+KeyD",
                 expected: (picture, linux) => ({
                     state: "problem",
@@ -631,7 +625,7 @@ for (const browserName of browserNames) {
             },
             {
                 name: "the end of the input at the last question",
-                lines: triangle.slice(0, -1),
+                lines: driver.triangle.slice(0, -1),
                 keys: "Control+KeyD",
                 expected: (picture, linux) => ({
                     state: "ended",
@@ -671,8 +665,8 @@ for (const browserName of browserNames) {
             test(`planar_solver: the picture after ${ending.name}`, async (t) => {
                 const { page, pageErrors } = await pageOf("planar_solver");
                 const typed = ending.lines.slice(0, -1);
-                await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(typed));
-                await waitForRead(page, typed.length);
+                await driver.pasteIntoTerminal(page, driver.asInput(typed));
+                await driver.waitForRead(page, typed.length);
                 await page.keyboard.type(ending.lines.at(-1));
                 await page.keyboard.press("Enter");
                 if (ending.inTheSolve) {
@@ -680,12 +674,12 @@ for (const browserName of browserNames) {
                         polling: "raf",
                     });
                 } else {
-                    await waitForRead(page, ending.lines.length);
+                    await driver.waitForRead(page, ending.lines.length);
                 }
-                await pressKeys(page, ending.keys);
-                const shown = await ended(page);
+                await driver.pressKeys(page, ending.keys);
+                const shown = await driver.ended(page);
                 const picture = await pictureDrawn(page, null, shown.status);
-                const linux = linuxRun("planar_solver", asInput(ending.lines));
+                const linux = driver.linuxRun("planar_solver", driver.asInput(ending.lines));
                 const expected = ending.expected(picture, linux);
                 assert.equal(shown.status, ending.keys === "Control+KeyC" ? 130 : linux.status);
                 assert.deepEqual(
@@ -704,9 +698,9 @@ for (const browserName of browserNames) {
         // Every drawing from the load on, as the viewBox each sets: one, at
         // the size the picture has once the page has settled (the program's
         // greeting read and the frames after it drawn).
-        for (const program of ["planar_solver", "spatial_solver"]) {
+        for (const program of programNames) {
             test(`${program}: drawn once at its size from the load on`, async () => {
-                const { page } = await openPage(launched.browser, program, {
+                const { page } = await driver.openPage(launched.browser, program, {
                     viewport: { width: 1280, height: 900 },
                     beforeLoad: (page) =>
                         page.evaluateOnNewDocument(() => {
@@ -724,7 +718,7 @@ for (const browserName of browserNames) {
                             });
                         }),
                 });
-                await waitForRead(page, 0);
+                await driver.waitForRead(page, 0);
                 await page.waitForFunction(drawnAtItsSize, {}, "empty", "");
                 const { drawings, size } = await page.evaluate(
                     () =>

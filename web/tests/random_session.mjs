@@ -3,6 +3,7 @@
 // followed by blanks, tabs and commas, some lines longer than a terminal is
 // wide (and than one read of the program), some values null, and now and
 // then a value that ends the run with an error report.
+import { programCoordinates } from "./solver_programs.mjs";
 
 // A small generator of 32-bit random numbers (mulberry32): the same seed
 // gives the same sessions on every machine.
@@ -56,7 +57,7 @@ function valueLine(random, value) {
 // coordinates and weights, the start point and the final Enter, or, one
 // session in eight, a value with an illegal character that ends the run.
 export function randomSession(random, program) {
-    const coordinates = program === "spatial_solver" ? 3 : 2;
+    const coordinates = programCoordinates[program];
     const count = 1 + Math.floor(random() * 3);
     const lines = [valueLine(random, String(count))];
     for (let point = 0; point < count; ++point) {

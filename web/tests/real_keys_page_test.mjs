@@ -23,19 +23,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
-import {
-    asInput,
-    assertLinuxBytes,
-    browserForTests,
-    browserNames,
-    ended,
-    linuxRun,
-    openPage,
-    recordTerminalKeys,
-    tenths,
-    waitForRun,
-    waitForTerminalKey,
-} from "./solver_page_driver.mjs";
+import * as driver from "./solver_page_driver.mjs";
 import { assertDisplay, clickReally, pressRealKeys, typeRealText } from "./x_input.mjs";
 
 // How often a test looks for a downloaded file (milliseconds).
@@ -111,16 +99,16 @@ async function afterDownload(page, browserName, closePanel) {
 
 // The session typed: tenths, with a word typed and erased on the first two
 // lines, Ctrl+Backspace on one and Alt+Backspace on the other.
-const typedLines = ["2 ", "0.1 ", ...tenths.slice(2)];
+const typedLines = ["2 ", "0.1 ", ...driver.tenths.slice(2)];
 
-for (const browserName of browserNames) {
+for (const browserName of driver.browserNames) {
     describe(`real keys in a ${browserName} window`, () => {
-        const launched = browserForTests(browserName, { headed: true });
+        const launched = driver.browserForTests(browserName, { headed: true });
 
         test("planar_solver: the page asks before it goes with work to lose, and a save gives the keys back", async () => {
             assertDisplay();
             const { browser, downloads } = launched;
-            const { page } = await openPage(browser, "planar_solver");
+            const { page } = await driver.openPage(browser, "planar_solver");
             await page.bringToFront();
             await clickReally(page, "#terminal");
             await terminalHasFocus(page);
@@ -148,7 +136,7 @@ for (const browserName of browserNames) {
                 typeRealText(line);
                 pressRealKeys("Return");
             }
-            assertLinuxBytes(await ended(page), "planar_solver", asInput(typedLines));
+            driver.assertLinuxBytes(await driver.ended(page), "planar_solver", driver.asInput(typedLines));
 
             // The run has ended, and is not saved.
             assert.equal(await pressLeavingKey(browser, page, "ctrl+w"), "asked");
@@ -157,16 +145,16 @@ for (const browserName of browserNames) {
             await tabTo(page, '#finished-runs button[data-run="1"][data-kept="transcript"]');
             pressRealKeys("Return");
             const transcript = await savedFile(downloads, "planar_solver-run1-transcript.txt");
-            assert.equal(transcript, linuxRun("planar_solver", asInput(typedLines)).transcript);
+            assert.equal(transcript, driver.linuxRun("planar_solver", driver.asInput(typedLines)).transcript);
             await afterDownload(page, browserName, () => pressRealKeys("Escape"));
             pressRealKeys("Return");
-            await waitForRun(page, 2, "running");
+            await driver.waitForRun(page, 2, "running");
 
             // The second run, ended by Ctrl+D and saved with the mouse.
             pressRealKeys("ctrl+d");
-            await ended(page, 2);
+            await driver.ended(page, 2);
             assert.equal(await pressLeavingKey(browser, page, "ctrl+w"), "asked");
-            await recordTerminalKeys(page);
+            await driver.recordTerminalKeys(page);
             await clickReally(page, '#finished-runs button[data-run="2"][data-kept="session"]');
             const session = await savedFile(downloads, "planar_solver-run2-session.txt");
             const shown = await page.evaluate(() =>
@@ -175,7 +163,7 @@ for (const browserName of browserNames) {
             assert.equal(session, shown);
             await afterDownload(page, browserName, () => clickReally(page, "#terminal"));
             pressRealKeys("x");
-            await waitForTerminalKey(page, "x");
+            await driver.waitForTerminalKey(page, "x");
 
             // Every finished run saved, and no program running: Ctrl+W closes
             // the page at once.

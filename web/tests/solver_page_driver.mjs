@@ -4,7 +4,7 @@
 // page shows at the end of a run; and the Linux program's bytes for the same
 // input, run here through a pipe.
 //
-// SOLVER_PAGE_DIRECTORY holds planar_solver.html, spatial_solver.html and the
+// SOLVER_PAGE_DIRECTORY holds the page of each program (PROGRAM.html) and the
 // npm packages installed for them (web_packages/); SOLVER_LINUX_PROGRAM_DIRECTORY
 // the Linux programs. SOLVER_TEST_BROWSERS chooses among chromium and firefox
 // (both unless it says otherwise); SOLVER_CHROMIUM and SOLVER_FIREFOX name
@@ -217,6 +217,11 @@ export async function typeLines(page, lines, { waiting = false } = {}) {
         await typeKeys(page, line);
         await page.keyboard.press("Enter");
     }
+}
+
+// Pastes text into the terminal, as the widget's own paste does.
+export async function pasteIntoTerminal(page, text) {
+    await page.evaluate((pasted) => window.solverPage.terminal.paste(pasted), text);
 }
 
 // Presses a key with modifiers, written as "Control+Shift+KeyV".

@@ -17,6 +17,7 @@ import { hostModules } from "../program/host_interface.mjs";
 import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../program/solver_program.mjs";
 import { browserPrograms, nativePrograms, runner } from "./build_directories.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
+import { programCoordinates, programNames } from "./solver_programs.mjs";
 
 const modules = new Map();
 function programModule(program) {
@@ -76,12 +77,17 @@ function asTyped(lines) {
 
 const planarLines = asTyped(["3", "0", "0", "1", "4", "0", "2", "0", "3", "1.5", "1", "1", ""]);
 const spatialLines = asTyped(["2", "1", "2", "3", "1", "-1", "0", "2", "2", "1 1 1", ""]);
+// Each program with the session above of its points' coordinates.
+const programSessions = programNames.map((program) => [
+    program,
+    { 2: planarLines, 3: spatialLines }[programCoordinates[program]],
+]);
 
 test("a program imports the functions of the host interface and nothing else", () => {
     const interfaceFunctions = Object.entries(hostModules).flatMap(([module, functions]) =>
         Object.keys(functions).map((name) => `${module}.${name}`),
     );
-    for (const program of ["planar_solver", "spatial_solver"]) {
+    for (const program of programNames) {
         const imports = WebAssembly.Module.imports(programModule(program)).map(
             ({ module, name, kind }) => `${module}.${name}${kind === "function" ? "" : ` (${kind})`}`,
         );
@@ -90,10 +96,7 @@ test("a program imports the functions of the host interface and nothing else", (
 });
 
 test("a session typed line by line, each line late, gives the Linux program's bytes", async () => {
-    for (const [program, lines] of [
-        ["planar_solver", planarLines],
-        ["spatial_solver", spatialLines],
-    ]) {
+    for (const [program, lines] of programSessions) {
         const expected = nativeRun(program, lines.join(""));
         // The program waits with everything written that comes before the
         // line it waits for: what the Linux program writes before it meets
@@ -194,10 +197,7 @@ test("a failed write gives the report the Linux program gives for the same error
         [errorNumbers.ENOSPC, ">/dev/full"],
         [errorNumbers.EBADF, ">&-"],
     ];
-    for (const [program, lines] of [
-        ["planar_solver", planarLines],
-        ["spatial_solver", spatialLines],
-    ]) {
+    for (const [program, lines] of programSessions) {
         for (const [code, redirection] of cases) {
             const expected = nativeRun(program, lines.join(""), redirection);
             const host = typingHost(lines, { delay: 0, writeOutput: () => code });
@@ -342,8 +342,7 @@ test("the runner gives a session from a file byte for byte, with the status", ()
     const directory = fs.mkdtempSync("/tmp/solver_program_test_");
     try {
         const cases = [
-            ["planar_solver", planarLines.join("")],
-            ["spatial_solver", spatialLines.join("")],
+            ...programSessions.map(([program, lines]) => [program, lines.join("")]),
             ["planar_solver", "1\n1;2\n"],
         ];
         for (const [program, input] of cases) {
@@ -377,10 +376,7 @@ sys.exit(child.returncode)
 }
 
 test("the runner reports a standard output whose reader has gone, as Linux does", () => {
-    for (const [program, lines] of [
-        ["planar_solver", planarLines],
-        ["spatial_solver", spatialLines],
-    ]) {
+    for (const [program, lines] of programSessions) {
         const input = lines.join("");
         const expected = runWithReaderGone([path.join(nativePrograms, program)], input);
         const actual = runWithReaderGone(

@@ -26,6 +26,7 @@ import {
     errorReport,
     linuxPrograms,
     openPage,
+    pasteIntoTerminal,
     pressKeys,
     sessionRows,
     spatialPair,
@@ -35,6 +36,7 @@ import {
     typeLines,
     waitForRead,
 } from "./solver_page_driver.mjs";
+import { programNames } from "./solver_programs.mjs";
 
 const seed = Number(process.env.SOLVER_SESSION_SEED ?? 20251225);
 const randomSessionCount = Number(process.env.SOLVER_RANDOM_SESSIONS ?? 4);
@@ -65,9 +67,9 @@ for (const browserName of browserNames) {
             });
         }
 
-        for (const program of ["planar_solver", "spatial_solver"]) {
+        for (const [index, program] of programNames.entries()) {
             test(`${program}: random sessions with tabs, commas, blanks and long lines give the Linux bytes`, async (t) => {
-                const random = randomNumbers(seed + (program === "planar_solver" ? 0 : 1));
+                const random = randomNumbers(seed + index);
                 for (let session = 1; session <= randomSessionCount; ++session) {
                     const lines = randomSession(random, program);
                     const { page } = await openPage(launched.browser, program);
@@ -98,7 +100,7 @@ for (const browserName of browserNames) {
 
         test("spatial_solver: a pasted block runs as if typed line by line", async () => {
             const { page } = await openPage(launched.browser, "spatial_solver");
-            await page.evaluate((text) => window.solverPage.terminal.paste(text), asInput(spatialPair));
+            await pasteIntoTerminal(page, asInput(spatialPair));
             assertLinuxBytes(await ended(page), "spatial_solver", asInput(spatialPair));
             await page.close();
         });

@@ -16,16 +16,7 @@
 //     node --test web/tests/touch_screen_page_test.mjs
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import {
-    asInput,
-    assertLinuxBytes,
-    browserForTests,
-    browserNames,
-    ended,
-    linuxRun,
-    openPage,
-    waitForRun,
-} from "./solver_page_driver.mjs";
+import * as driver from "./solver_page_driver.mjs";
 
 const touchScreen = { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
@@ -157,13 +148,13 @@ const sessions = [
     { lines: ["3"], ending: "\x03", stopped: true },
 ];
 
-for (const browserName of browserNames) {
+for (const browserName of driver.browserNames) {
     describe(`a touch screen in ${browserName}`, () => {
-        const launched = browserForTests(browserName, { firefoxPreferences: coarsePointer });
+        const launched = driver.browserForTests(browserName, { firefoxPreferences: coarsePointer });
 
         test("planar_solver: sessions typed with the touch keys, the cursor in view, the picture a press away", async () => {
             const viewport = browserName === "chromium" ? touchScreen : { width: 360, height: 740 };
-            const { page, pageErrors } = await openPage(launched.browser, "planar_solver", { viewport });
+            const { page, pageErrors } = await driver.openPage(launched.browser, "planar_solver", { viewport });
             const press = pointerOf(page, browserName);
             const start = await page.evaluate(() => ({
                 keyHelpOpen: document.getElementById("key-help").open,
@@ -192,15 +183,15 @@ for (const browserName of browserNames) {
                 if (run > 1) {
                     await page.keyboard.press("Enter");
                 }
-                await waitForRun(page, run, "running");
+                await driver.waitForRun(page, run, "running");
                 await typeOnTouchScreen(page, press, lines, ending);
-                const shown = await ended(page, run);
+                const shown = await driver.ended(page, run);
                 if (stopped) {
-                    const linux = linuxRun("planar_solver", asInput(lines)).transcript;
+                    const linux = driver.linuxRun("planar_solver", driver.asInput(lines)).transcript;
                     assert.equal(shown.status, 130);
                     assert.ok(linux.startsWith(shown.transcript), shown.transcript);
                 } else {
-                    assertLinuxBytes(shown, "planar_solver", asInput(lines));
+                    driver.assertLinuxBytes(shown, "planar_solver", driver.asInput(lines));
                 }
                 assert.ok(await terminalKeptFocus(page), `run ${run}`);
                 // The terminal and its keys fill the visual viewport.
