@@ -1,14 +1,15 @@
-# Sourced. The README's set-up commands, as a reader copies them: the
-# indented block just after the README's line
-#   <!-- set-up command: NAME -->
-# with NAME start (build and start planar_solver) or test (build and run every
-# test), so that CI runs what the README says, whatever its prose around.
+# Sourced. The README's commands, as a reader copies them: the indented block
+# just after the README's line
+#   <!-- command: NAME -->
+# with NAME start (build and start planar_solver), test (build and run every
+# test), or one of the packages' commands, so that CI and .ci/install_paths
+# run what the README says, whatever its prose around.
 #
 #   readme_command NAME   prints the command; fails, saying why, when the
 #                         marker is missing or not alone, or no command follows
 
 readme_command() {
-    local marker="<!-- set-up command: $1 -->" markers command
+    local marker="<!-- command: $1 -->" markers command
     markers=$(grep -cxF -- "$marker" README.md || true)
     if [ "$markers" -ne 1 ]; then
         echo "README.md holds the line \"$marker\" $markers times, not once" >&2
