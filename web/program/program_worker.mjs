@@ -72,8 +72,8 @@ function postWhenDue() {
     }
 }
 
-function keepWritten(stream, bytes) {
-    unpostedWrites.add(stream, bytes);
+function keepWritten(stream, memory, start, end) {
+    unpostedWrites.add(stream, memory, start, end);
     postWhenDue();
 }
 
@@ -91,13 +91,13 @@ function host(file) {
             }
             return bytes;
         },
-        // The bytes are a view of the program's memory, which the queue copies.
-        writeOutput: (bytes) => {
-            keepWritten("output", bytes);
+        // The bytes are in the program's memory, from which the queue copies them.
+        writeOutput: (memory, start, end) => {
+            keepWritten("output", memory, start, end);
             return 0;
         },
-        writeError: (bytes) => {
-            keepWritten("error", bytes);
+        writeError: (memory, start, end) => {
+            keepWritten("error", memory, start, end);
         },
         observe: (event) => {
             unpostedObservations.add(event);

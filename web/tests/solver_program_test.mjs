@@ -59,12 +59,12 @@ function typingHost(lines, { delay = 5, atEachRead = () => {}, writeOutput } = {
             assert.ok(line.length <= capacity);
             return new Promise((resolve) => setTimeout(() => resolve(line), delay));
         },
-        writeOutput(bytes) {
-            output.push(Uint8Array.from(bytes));
-            return writeOutput ? writeOutput(bytes) : 0;
+        writeOutput(memory, start, end) {
+            output.push(memory.slice(start, end));
+            return writeOutput ? writeOutput(memory, start, end) : 0;
         },
-        writeError(bytes) {
-            error.push(Uint8Array.from(bytes));
+        writeError(memory, start, end) {
+            error.push(memory.slice(start, end));
         },
         observe(event) {
             events.push(event);
