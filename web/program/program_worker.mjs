@@ -103,8 +103,8 @@ function host(file) {
             unpostedObservations.add(event);
             postWhenDue();
         },
-        observeIteration: (iteration, x, y, z) => {
-            unpostedObservations.addIteration(iteration, x, y, z);
+        observeIterations: (first, x, y, z) => {
+            unpostedObservations.addIterations(first, x, y, z);
             postWhenDue();
         },
     };

@@ -38,11 +38,13 @@
 //   ending is "converged", "settled_cycle", "unsettled_cycle" or
 //   "iteration_cap"; cycleLength counts the iterates of a cycle, else 0; z is
 //   0 for the planar program. Observing never changes a byte of the dialogue.
-// host.observeIteration(iteration, x, y, z), optional: an iteration event's
-//   values instead, for a host that takes the iterations of a long solve, one
-//   at every iteration, without an object for each. The program hands its
-//   iterates over in batches; the host gets each iteration's as it would
-//   one by one, before the solve_ended event.
+// host.observeIterations(first, x, y, z), optional: the iteration events of
+//   iterations first, first + 1, ... as their values instead, for a host that
+//   takes the iterations of a long solve, one at every iteration, without an
+//   object for each: x, y and z are Float32Arrays of the iterates'
+//   coordinates, views of the program's memory valid only during the call.
+//   The program hands its iterates over in batches of a few hundred, each
+//   before the events that follow it.
 //
 // runProgram resolves with the exit status as the program passed it: 0 after
 // the last Enter, -1 after an error report (a shell shows 255: status & 255),
@@ -167,20 +169,16 @@ class ProgramRun {
         this.host.writeError(this.memoryView(), address, address + length);
     }
 
-    // A batch of iterations, each handed on as its own event.
+    // A batch of iterations, as arrays, or each as its own event.
     iterationsStarted(first, count, ...coordinateAddresses) {
         const buffer = this.exports.memory.buffer;
         const [x, y, z] = coordinateAddresses.map((address) => new Float32Array(buffer, address, count));
-        for (let i = 0; i < count; ++i) {
-            this.iterationStarted(first + i, x[i], y[i], z[i]);
+        if (typeof this.host.observeIterations === "function") {
+            this.host.observeIterations(first, x, y, z);
+            return;
         }
-    }
-
-    iterationStarted(iteration, x, y, z) {
-        if (typeof this.host.observeIteration === "function") {
-            this.host.observeIteration(iteration, x, y, z);
-        } else {
-            this.observe({ kind: "iteration", iteration, x, y, z });
+        for (let i = 0; i < count; ++i) {
+            this.observe({ kind: "iteration", iteration: first + i, x: x[i], y: y[i], z: z[i] });
         }
     }
 

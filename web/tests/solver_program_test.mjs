@@ -321,7 +321,10 @@ test("a host that takes the iterations as values gets every event that observe g
         assert.notEqual(event.kind, "iteration", "an iteration given to observe");
         valued.events.push(event);
     };
-    valued.observeIteration = (iteration, x, y, z) => valued.events.push({ kind: "iteration", iteration, x, y, z });
+    valued.observeIterations = (first, x, y, z) =>
+        x.forEach((value, i) =>
+            valued.events.push({ kind: "iteration", iteration: first + i, x: value, y: y[i], z: z[i] }),
+        );
     await runProgram(programModule("spatial_solver"), valued);
     assert.ok(observed.events.filter((event) => event.kind === "iteration").length > 1);
     assert.deepEqual(valued.events, observed.events);
