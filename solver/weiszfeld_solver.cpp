@@ -161,19 +161,23 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
     const auto add_to_sum = [&](double quotient) {
         sum = stored([&](const auto& operations) { return operations.add(quotient, sum); });
     };
-    const auto take_pair = [&](std::size_t first, const DoublePair& stored_pair) {
+    // Always inlined, as hardware_quotients, for both loops: a call would keep
+    // the sum in memory. (An attribute in brackets after the parameters would
+    // be the lambda's type's.)
+    const auto take_pair = [&](std::size_t first, const DoublePair& stored_pair)
+        __attribute__((always_inline)) {
         store_pair(stored_pair, &quotients[first]);
         add_to_sum(quotients[first]);
         if (first + 1 < points.count) {
             add_to_sum(quotients[first + 1]);
         }
     };
-    // The pairs that are plainly storable, as nearly all are, in a loop
+    // The whole pairs that are plainly storable, as nearly all are, in a loop
     // without a call, whose values a WebAssembly engine then keeps in
-    // registers; from the first that is not, each pair is stored with the
-    // test of each lane.
+    // registers; from the first that is not, and for a last point alone, each
+    // pair is stored with the test of each lane.
     std::size_t first = 0;
-    for (; first < points.count; first += 2) {
+    for (; first + 1 < points.count; first += 2) {
         const DoublePair pair = hardware_quotients(points, first, current_pair);
         if (!both_within(pair, largest_single)) [[unlikely]] {
             break;
