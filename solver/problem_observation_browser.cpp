@@ -10,8 +10,8 @@
 //
 // The iterates are handed over in batches, from arrays of singles in the
 // program's memory that the host reads: a long solve observes an iteration
-// every microsecond or so, and a call into the host for each took longer
-// than the iteration's own bookkeeping. A batch goes to the host when it is
+// every microsecond or so, and a call into the host for each cost more than
+// keeping the iterate here. A batch goes to the host when it is
 // full and before the solve's end is reported, so the host has every
 // iteration, in order, before the ending.
 #include "solver/problem_observation.hpp"
