@@ -35,7 +35,13 @@ import { WriteQueue } from "./write_queue.mjs";
 // small writes. The page works on each message while the program goes on:
 // the shorter the interval, the less is left for it when the program ends,
 // and a much shorter one only adds messages.
-const postInterval = 25;
+const longestPostInterval = 25;
+// The first interval of a run, doubled after each message up to the longest:
+// the page's terminal is slowest on the first few thousand lines it scrolls,
+// and with the first of a long solve's output 25 ms late the page started
+// on them late.
+const firstPostInterval = 2;
+let postInterval = firstPostInterval;
 // The clock is read at every so many writes and observations, not at each:
 // a long solve makes one of each at every iteration, and reading the clock
 // took longer than keeping the write.
@@ -55,6 +61,7 @@ function postWritten() {
     const writes = unpostedWrites.take();
     const observations = unpostedObservations.take();
     lastPost = performance.now();
+    postInterval = Math.min(2 * postInterval, longestPostInterval);
     self.postMessage({ kind: "written", entries: writes.entries, observations: observations.entries }, [
         ...writes.buffers,
         ...observations.buffers,
