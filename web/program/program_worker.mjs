@@ -36,10 +36,10 @@ import { WriteQueue } from "./write_queue.mjs";
 // the shorter the interval, the less is left for it when the program ends,
 // and a much shorter one only adds messages.
 const longestPostInterval = 25;
-// The first interval of a run, doubled after each message up to the longest:
-// the page's terminal is slowest on the first few thousand lines it scrolls,
-// and with the first of a long solve's output 25 ms late the page started
-// on them late.
+// The first interval of a run and after each line typed, doubled after each
+// message up to the longest: the page's terminal is slowest on the first few
+// thousand lines it scrolls, and with the first of a long solve's output
+// 25 ms late the page started on them late.
 const firstPostInterval = 2;
 let postInterval = firstPostInterval;
 // The clock is read at every so many writes and observations, not at each:
@@ -95,6 +95,9 @@ function host(file) {
             if (bytes instanceof Promise) {
                 postWritten();
                 self.postMessage({ kind: "waiting" });
+                // What the line typed starts, a long solve perhaps, begins
+                // with the first interval again.
+                postInterval = firstPostInterval;
             }
             return bytes;
         },
