@@ -7,6 +7,9 @@
 //   {"browser": "chromium", "program": "planar_solver", "file": PATH}
 //   -> {"milliseconds": 98.2, "longestFrameGap": 18.1, "transcript": "..."}
 //
+// A request may name Firefox's preferences ("firefoxPreferences": {NAME:
+// VALUE}); each browser and set of preferences is one browser launched.
+//
 // Each run opens the page afresh, ends the run the page starts with (Ctrl+D
 // at its first prompt), chooses the file in the page's file control and
 // waits until the page shows the run's exit status. The time is the page's
@@ -31,22 +34,23 @@ const pageDirectory = path.resolve(process.argv[2]);
 process.env.SOLVER_PAGE_DIRECTORY = pageDirectory;
 const { launchBrowser } = await import("../web/tests/solver_page_driver.mjs");
 
-const browsers = new Map(); // name -> {browser, profile}
+const browsers = new Map(); // name and preferences -> {browser, profile}
 
-async function browserNamed(name) {
-    if (!browsers.has(name)) {
+async function browserNamed(name, firefoxPreferences = {}) {
+    const key = JSON.stringify([name, firefoxPreferences]);
+    if (!browsers.has(key)) {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), `page-run-times-${name}-`));
-        browsers.set(name, { browser: await launchBrowser(name, profile), profile });
+        browsers.set(key, { browser: await launchBrowser(name, profile, { firefoxPreferences }), profile });
     }
-    return browsers.get(name).browser;
+    return browsers.get(key).browser;
 }
 
 const statusIs = (run, state) =>
     `document.getElementById("status").dataset.run === "${run}" && ` +
     `document.getElementById("status").dataset.state === "${state}"`;
 
-async function timedRun({ browser: browserName, program, file }) {
-    const browser = await browserNamed(browserName);
+async function timedRun({ browser: browserName, firefoxPreferences, program, file }) {
+    const browser = await browserNamed(browserName, firefoxPreferences);
     const page = await browser.newPage();
     await page.goto(pathToFileURL(path.join(pageDirectory, `${program}.html`)).href);
     await page.waitForFunction(statusIs(1, "running"));

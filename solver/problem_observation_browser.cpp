@@ -5,9 +5,18 @@
 // problem. The imports take plain numbers: x, y and z of every point, 0 for a
 // coordinate beyond the problem's dimension, and how a solve ended as
 // `SolveEnding`'s value, whose codes the interface names. Singles pass as
-// WebAssembly f32 values, so that the page gets the stored numbers exactly.
+// WebAssembly f32 values or as arrays of them, so that the page gets the
+// stored numbers exactly.
+//
+// The iterates are handed over in batches, from arrays of singles in the
+// program's memory that the host reads: a long solve observes an iteration
+// every microsecond or so, and a call into the host for each cost more than
+// keeping the iterate here. A batch goes to the host when it is
+// full and before the solve's end is reported, so the host has every
+// iteration, in order, before the ending.
 #include "solver/problem_observation.hpp"
 
+#include <array>
 #include <cstddef>
 
 #include "host_interface/solve_ending_codes.hpp"
@@ -25,6 +34,31 @@ Point host_coordinates(const Point& point, Dimension dimension) {
     return coordinates;
 }
 
+// The iterations a batch holds: a few hundred, so that a solve to the cap
+// makes a few hundred calls into the host rather than 100000, while each
+// batch is handed over well within the time the host waits between the
+// messages it sends on (web/program/program_worker.mjs).
+constexpr std::size_t iterations_per_batch = 256;
+
+// The iterates of iterations `first_iteration` to `first_iteration + count - 1`,
+// one array per coordinate, as the host reads them.
+struct IterationBatch {
+    std::int32_t first_iteration = 0;
+    std::size_t count = 0;
+    std::array<std::array<float, iterations_per_batch>, max_dimension> coordinates{};
+};
+
+IterationBatch batch;
+
+void hand_over_iterations() {
+    if (batch.count > 0) {
+        host_iterations_started(batch.first_iteration, static_cast<std::int32_t>(batch.count),
+                                batch.coordinates[0].data(), batch.coordinates[1].data(),
+                                batch.coordinates[2].data());
+        batch.count = 0;
+    }
+}
+
 }  // namespace
 
 void demand_point_stored(std::int32_t number, const DemandPoint& point, Dimension dimension) {
@@ -39,10 +73,20 @@ void start_point_stored(const Point& start, Dimension dimension) {
 
 void iteration_started(std::int32_t iteration, const Point& from, Dimension dimension) {
     const Point at = host_coordinates(from, dimension);
-    host_iteration_started(iteration, at[0], at[1], at[2]);
+    if (batch.count == 0) {
+        batch.first_iteration = iteration;
+    }
+    for (std::size_t k = 0; k < max_dimension; ++k) {
+        batch.coordinates[k][batch.count] = at[k];
+    }
+    batch.count += 1;
+    if (batch.count == iterations_per_batch) {
+        hand_over_iterations();
+    }
 }
 
 void solve_ended(const SolveResult& result, Dimension dimension) {
+    hand_over_iterations();
     const Point at = host_coordinates(result.point, dimension);
     host_solve_ended(result.iteration_count, static_cast<std::int32_t>(result.ending),
                      result.cycle_length, at[0], at[1], at[2]);

@@ -79,9 +79,9 @@ WidePoints widened(std::span<const DemandPoint> points) {
 // form takes the root of |d|; the sum is never negative, so that changes only
 // the sign of a NaN. `Value` is a double, or a pair for two points at once.
 template <std::size_t dimension, typename Operations, typename Value>
-Value weight_over_distance(const Operations& operations,
-                           const std::array<Value, dimension>& current,
-                           const std::array<Value, dimension>& coordinates, const Value& weight) {
+[[gnu::always_inline]] inline Value weight_over_distance(
+    const Operations& operations, const std::array<Value, dimension>& current,
+    const std::array<Value, dimension>& coordinates, const Value& weight) {
     const auto square = [&](const Value& value) { return operations.multiply(value, value); };
     Value squared = square(operations.subtract(current[0], coordinates[0]));
     for (std::size_t k = 1; k < dimension; ++k) {
@@ -105,31 +105,29 @@ double defined_quotient(const WidePoints& points, std::size_t i,
                                 coordinates, points.weights[i]);
 }
 
-// The stored quotients of points i and i + 1, computed by the hardware as a
-// pair and rounded as a pair; should one of them not be plainly storable, each
-// is stored on its own.
+// The quotients of points i and i + 1 as the hardware computes them, as a
+// pair, from the pairs of the current point's coordinates. Always inlined,
+// with the expression: GCC at -O2 leaves out of line a function that two
+// loops call, and a call for each pair took longer than the pair's work.
 template <std::size_t dimension>
-DoublePair stored_quotients(const WidePoints& points, std::size_t i,
-                            const std::array<double, dimension>& current) {
-    std::array<DoublePair, dimension> current_pair;
+[[gnu::always_inline]] inline DoublePair hardware_quotients(
+    const WidePoints& points, std::size_t i, const std::array<DoublePair, dimension>& current) {
     std::array<DoublePair, dimension> coordinates;
-    // Unrolled, so that the pairs stay in registers and those of the current
-    // point are made once per iteration, outside the loop over the points:
-    // GCC at -O2 unrolls no loop that the unrolling makes larger.
 #pragma GCC unroll max_dimension
     for (std::size_t k = 0; k < dimension; ++k) {
-        current_pair[k] = current[k];
         load_pair(coordinates[k], &points.coordinates[k][i]);
     }
     DoublePair weights;
     load_pair(weights, &points.weights[i]);
-    const DoublePair quotients =
-        weight_over_distance(HardwareOperations{}, current_pair, coordinates, weights);
+    return weight_over_distance(HardwareOperations{}, current, coordinates, weights);
+}
 
-    // Both plainly storable, tested on the pair at once.
-    if (both_within(quotients, largest_single)) [[likely]] {
-        return rounded_to_singles(quotients);
-    }
+// The stored quotients of points i and i + 1, from their hardware pair that is
+// not plainly storable as a pair: each is stored on its own.
+template <std::size_t dimension>
+DoublePair carefully_stored_quotients(const WidePoints& points, std::size_t i,
+                                      const std::array<double, dimension>& current,
+                                      const DoublePair& quotients) {
     return DoublePair([&](std::size_t lane) {
         return stored(quotients[lane], [&] { return defined_quotient(points, i + lane, current); });
     });
@@ -149,17 +147,48 @@ Point next_iterate(const WidePoints& points, const Point& current_point) {
         current[k] = to_double(current_point[k]);
     }
 
+    // The pairs of the current point's coordinates, made once per iteration,
+    // outside the loops over the points. This loop and that of
+    // hardware_quotients are unrolled, so that the pairs stay in registers:
+    // GCC at -O2 unrolls no loop that the unrolling makes larger.
+    std::array<DoublePair, dimension> current_pair;
+#pragma GCC unroll max_dimension
+    for (std::size_t k = 0; k < dimension; ++k) {
+        current_pair[k] = current[k];
+    }
     std::array<double, demand_table_capacity + 1> quotients;
     double sum = 0.0;
     const auto add_to_sum = [&](double quotient) {
         sum = stored([&](const auto& operations) { return operations.add(quotient, sum); });
     };
-    for (std::size_t i = 0; i < points.count; i += 2) {
-        store_pair(stored_quotients(points, i, current), &quotients[i]);
-        add_to_sum(quotients[i]);
-        if (i + 1 < points.count) {
-            add_to_sum(quotients[i + 1]);
+    // Always inlined, as hardware_quotients, for both loops: a call would keep
+    // the sum in memory. (An attribute in brackets after the parameters would
+    // be the lambda's type's.)
+    const auto take_pair = [&](std::size_t first, const DoublePair& stored_pair)
+        __attribute__((always_inline)) {
+        store_pair(stored_pair, &quotients[first]);
+        add_to_sum(quotients[first]);
+        if (first + 1 < points.count) {
+            add_to_sum(quotients[first + 1]);
         }
+    };
+    // The whole pairs that are plainly storable, as nearly all are, in a loop
+    // without a call, whose values a WebAssembly engine then keeps in
+    // registers; from the first that is not, and for a last point alone, each
+    // pair is stored with the test of each lane.
+    std::size_t first = 0;
+    for (; first + 1 < points.count; first += 2) {
+        const DoublePair pair = hardware_quotients(points, first, current_pair);
+        if (!both_within(pair, largest_single)) [[unlikely]] {
+            break;
+        }
+        take_pair(first, rounded_to_singles(pair));
+    }
+    for (; first < points.count; first += 2) {
+        const DoublePair pair = hardware_quotients(points, first, current_pair);
+        take_pair(first, both_within(pair, largest_single)
+                             ? rounded_to_singles(pair)
+                             : carefully_stored_quotients(points, first, current, pair));
     }
 
     std::array<double, dimension> next{};

@@ -31,6 +31,7 @@ import { stoppedStatus } from "../program/solver_program.mjs";
 import { TerminalLineDiscipline } from "../terminal/terminal_line_discipline.mjs";
 import { addTouchKeys, pressLeavesFocus } from "../terminal/touch_keys.mjs";
 import { TouchScreenLayout } from "./touch_screen_layout.mjs";
+import { warmUp } from "../program/warm_up.mjs";
 import { WorkerRun } from "../program/worker_run.mjs";
 
 const encoder = new TextEncoder();
@@ -309,10 +310,12 @@ function runHeading(number, programName, file) {
     return `[run ${number}] $ ${programName}${file === null ? "" : ` < ${file.name}`}`;
 }
 
-// Starts the page and its first run; returns the page, which the browser
-// tests reach as window.solverPage.
+// Starts the page and its first run, and the warm-up of its program's solve
+// (warm_up.mjs); returns the page, which the browser tests reach as
+// window.solverPage.
 export function startPage(settings) {
     const page = new SolverPage(settings);
     page.run(null);
+    page.module.then((module) => warmUp({ workerUrl: page.workerUrl, module, program: page.programName }));
     return page;
 }

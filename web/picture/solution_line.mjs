@@ -31,6 +31,12 @@ export class SolutionLineFinder {
                 this.lineStart.push(bytes.subarray(start));
                 return null;
             }
+            // A line shorter than the heading, begun in these bytes, is
+            // passed over without a view of its own.
+            if (!this.afterHeading && this.lineStart.length === 0 && end - start < this.heading.length) {
+                start = end + 1;
+                continue;
+            }
             const line = this.endedLine(bytes.subarray(start, end));
             start = end + 1;
             if (this.afterHeading) {

@@ -55,9 +55,18 @@ export const hostModules = {
             parameters: ["float x", "float y", "float z"],
             result: "void",
         },
-        // Iteration `iteration`, counted from 1, begins from the iterate (x, y, z).
-        iteration_started: {
-            parameters: ["std::int32_t iteration", "float x", "float y", "float z"],
+        // Iterations `first_iteration` (counted from 1) to first_iteration +
+        // count - 1 begin from the iterates whose coordinates are x[i], y[i]
+        // and z[i]: arrays of `count` singles in the program's memory, read
+        // during the call. Consecutive calls of a solve continue each other.
+        iterations_started: {
+            parameters: [
+                "std::int32_t first_iteration",
+                "std::int32_t count",
+                "const float* x",
+                "const float* y",
+                "const float* z",
+            ],
             result: "void",
         },
         // The solve has ended on (x, y, z), before its report is written;

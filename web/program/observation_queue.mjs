@@ -11,7 +11,7 @@
 //                                          singles as the program passed them
 // Every other event travels as it was observed. The coordinates are kept in
 // typed arrays from the start, which grow by doubling: an iteration costs
-// three stores.
+// three stores, a batch of them three copies.
 
 // The iterates an entry has room for at first.
 const initialCapacity = 1024;
@@ -39,26 +39,44 @@ export class ObservationQueue {
 
     // An iteration event, given as its values.
     addIteration(iteration, x, y, z) {
-        let iterations = this.iterations;
-        if (iterations === null) {
-            iterations = this.iterations = { kind: "iterations", first: iteration, count: 0 };
-            for (const name of coordinateNames) {
-                iterations[name] = new Float32Array(initialCapacity);
-            }
-            this.entries.push(iterations);
-        }
+        const iterations = this.roomForIterations(iteration, 1);
         const count = iterations.count;
-        if (count === iterations.x.length) {
-            for (const name of coordinateNames) {
-                const grown = new Float32Array(2 * count);
-                grown.set(iterations[name]);
-                iterations[name] = grown;
-            }
-        }
         iterations.x[count] = x;
         iterations.y[count] = y;
         iterations.z[count] = z;
         iterations.count = count + 1;
+    }
+
+    // The iteration events of iterations `first`, first + 1, ..., given as
+    // the arrays of their iterates' coordinates.
+    addIterations(first, x, y, z) {
+        const iterations = this.roomForIterations(first, x.length);
+        iterations.x.set(x, iterations.count);
+        iterations.y.set(y, iterations.count);
+        iterations.z.set(z, iterations.count);
+        iterations.count += x.length;
+    }
+
+    // The entry that iterations from `first` on join, with room for `count`
+    // more.
+    roomForIterations(first, count) {
+        let iterations = this.iterations;
+        if (iterations === null) {
+            iterations = this.iterations = { kind: "iterations", first, count: 0 };
+            for (const name of coordinateNames) {
+                iterations[name] = new Float32Array(Math.max(initialCapacity, count));
+            }
+            this.entries.push(iterations);
+        }
+        const needed = iterations.count + count;
+        if (needed > iterations.x.length) {
+            for (const name of coordinateNames) {
+                const grown = new Float32Array(Math.max(2 * iterations.x.length, needed));
+                grown.set(iterations[name]);
+                iterations[name] = grown;
+            }
+        }
+        return iterations;
     }
 
     // Takes every entry that waits: the entries, in order, and the buffers

@@ -74,3 +74,34 @@ test("a long solve's iterates all arrive, past the room an entry starts with", (
         z: numbers.map((i) => single(1 / i)),
     });
 });
+
+test("iterations in batches join those given one by one, past the room an entry starts with", () => {
+    const queue = new ObservationQueue();
+    const count = 3000;
+    const coordinates = (scale) => Float32Array.from({ length: count }, (_, i) => single((i + 2) * scale));
+    const ended = {
+        kind: "solve_ended",
+        iterationCount: count + 1,
+        ending: "iteration_cap",
+        cycleLength: 0,
+        x: 0,
+        y: 0,
+        z: 0,
+    };
+    queue.add(iteration(1, 1, -1, 0.5));
+    queue.addIterations(2, coordinates(1), coordinates(-1), coordinates(0.5));
+    queue.add(ended);
+    queue.addIterations(1, Float32Array.of(7), Float32Array.of(8), Float32Array.of(9));
+    const numbers = Array.from({ length: count + 1 }, (_, i) => i + 1);
+    assert.deepEqual(queue.take().entries.map(plain), [
+        {
+            kind: "iterations",
+            first: 1,
+            x: numbers.map((i) => single(i)),
+            y: numbers.map((i) => single(-i)),
+            z: numbers.map((i) => single(i * 0.5)),
+        },
+        ended,
+        { kind: "iterations", first: 1, x: [7], y: [8], z: [9] },
+    ]);
+});

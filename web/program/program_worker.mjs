@@ -35,7 +35,13 @@ import { WriteQueue } from "./write_queue.mjs";
 // small writes. The page works on each message while the program goes on:
 // the shorter the interval, the less is left for it when the program ends,
 // and a much shorter one only adds messages.
-const postInterval = 25;
+const longestPostInterval = 25;
+// The first interval of a run and after each line typed, doubled after each
+// message up to the longest: the page's terminal is slowest on the first few
+// thousand lines it scrolls, and with the first of a long solve's output
+// 25 ms late the page started on them late.
+const firstPostInterval = 2;
+let postInterval = firstPostInterval;
 // The clock is read at every so many writes and observations, not at each:
 // a long solve makes one of each at every iteration, and reading the clock
 // took longer than keeping the write.
@@ -55,6 +61,7 @@ function postWritten() {
     const writes = unpostedWrites.take();
     const observations = unpostedObservations.take();
     lastPost = performance.now();
+    postInterval = Math.min(2 * postInterval, longestPostInterval);
     self.postMessage({ kind: "written", entries: writes.entries, observations: observations.entries }, [
         ...writes.buffers,
         ...observations.buffers,
@@ -72,8 +79,8 @@ function postWhenDue() {
     }
 }
 
-function keepWritten(stream, bytes) {
-    unpostedWrites.add(stream, bytes);
+function keepWritten(stream, memory, start, end) {
+    unpostedWrites.add(stream, memory, start, end);
     postWhenDue();
 }
 
@@ -88,23 +95,26 @@ function host(file) {
             if (bytes instanceof Promise) {
                 postWritten();
                 self.postMessage({ kind: "waiting" });
+                // What the line typed starts, a long solve perhaps, begins
+                // with the first interval again.
+                postInterval = firstPostInterval;
             }
             return bytes;
         },
-        // The bytes are a view of the program's memory, which the queue copies.
-        writeOutput: (bytes) => {
-            keepWritten("output", bytes);
+        // The bytes are in the program's memory, from which the queue copies them.
+        writeOutput: (memory, start, end) => {
+            keepWritten("output", memory, start, end);
             return 0;
         },
-        writeError: (bytes) => {
-            keepWritten("error", bytes);
+        writeError: (memory, start, end) => {
+            keepWritten("error", memory, start, end);
         },
         observe: (event) => {
             unpostedObservations.add(event);
             postWhenDue();
         },
-        observeIteration: (iteration, x, y, z) => {
-            unpostedObservations.addIteration(iteration, x, y, z);
+        observeIterations: (first, x, y, z) => {
+            unpostedObservations.addIterations(first, x, y, z);
             postWhenDue();
         },
     };

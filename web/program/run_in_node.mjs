@@ -96,9 +96,9 @@ function writeAll(descriptor, bytes) {
 
 const host = {
     readInput,
-    writeOutput: (bytes) => writeAll(standardOutput, bytes),
-    writeError: (bytes) => {
-        writeAll(standardError, bytes);
+    writeOutput: (memory, start, end) => writeAll(standardOutput, memory.subarray(start, end)),
+    writeError: (memory, start, end) => {
+        writeAll(standardError, memory.subarray(start, end));
     },
 };
 

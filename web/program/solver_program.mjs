@@ -20,13 +20,15 @@
 //   runProgram resolves with stoppedStatus (130, the status a shell shows for
 //   a program ended by SIGINT). Any other rejection or exception rejects
 //   runProgram.
-// host.writeOutput(bytes: Uint8Array) -> number: writes all bytes to standard
-//   output; returns 0, or the error number of a failed write as the C library
-//   of the build numbers them (errorNumbers below), whose message the program
-//   then reports. The bytes are a view of the program's memory, valid only
-//   during the call: copy them to keep them.
-// host.writeError(bytes: Uint8Array): writes all bytes to standard error, at
-//   once; a view as for writeOutput.
+// host.writeOutput(memory: Uint8Array, start, end) -> number: writes the bytes
+//   memory[start] to memory[end - 1] to standard output; returns 0, or the
+//   error number of a failed write as the C library of the build numbers them
+//   (errorNumbers below), whose message the program then reports. `memory`
+//   is a view of the program's memory, valid only during the call: copy the
+//   bytes to keep them. The view is made once, not for each write: a long
+//   solve writes a line at every iteration.
+// host.writeError(memory: Uint8Array, start, end): writes the bytes to
+//   standard error, at once; as for writeOutput.
 // host.observe(event), optional: what the program stores, as it stores it,
 //   for a picture of the problem. The values are singles, exact as numbers:
 //     {kind: "demand_point", number, x, y, z, weight}   a point as read, number from 1
@@ -36,9 +38,13 @@
 //   ending is "converged", "settled_cycle", "unsettled_cycle" or
 //   "iteration_cap"; cycleLength counts the iterates of a cycle, else 0; z is
 //   0 for the planar program. Observing never changes a byte of the dialogue.
-// host.observeIteration(iteration, x, y, z), optional: an iteration event's
-//   values instead, for a host that takes the iterations of a long solve, one
-//   at every iteration, without an object for each.
+// host.observeIterations(first, x, y, z), optional: the iteration events of
+//   iterations first, first + 1, ... as their values instead, for a host that
+//   takes the iterations of a long solve, one at every iteration, without an
+//   object for each: x, y and z are Float32Arrays of the iterates'
+//   coordinates, views of the program's memory valid only during the call.
+//   The program hands its iterates over in batches of a few hundred, each
+//   before the events that follow it.
 //
 // runProgram resolves with the exit status as the program passed it: 0 after
 // the last Enter, -1 after an error report (a shell shows 255: status & 255),
@@ -104,12 +110,19 @@ class ProgramRun {
     constructor(host) {
         this.host = host;
         this.exports = null;
+        this.memory = null; // a view of the program's memory, as bytes
         this.waitingRead = null; // the promise of the read that suspended the program
         this.deliveredBytes = null; // its bytes, once they came
     }
 
-    memoryBytes(address, length) {
-        return new Uint8Array(this.exports.memory.buffer, address, length);
+    // The view of the program's memory, made again once the memory has
+    // grown: that detaches the buffer under the last view, which then has no
+    // bytes.
+    memoryView() {
+        if (this.memory === null || this.memory.length === 0) {
+            this.memory = new Uint8Array(this.exports.memory.buffer);
+        }
+        return this.memory;
     }
 
     // Copies a reply of readInput into the program's buffer; returns the count.
@@ -118,7 +131,7 @@ class ProgramRun {
         if (reply.length > capacity) {
             throw new RangeError(`readInput delivered ${reply.length} bytes for ${capacity}`);
         }
-        this.memoryBytes(address, reply.length).set(reply);
+        this.memoryView().set(reply, address);
         return reply.length;
     }
 
@@ -148,12 +161,25 @@ class ProgramRun {
     }
 
     writeStandardOutput(address, length) {
-        const code = this.host.writeOutput(this.memoryBytes(address, length));
+        const code = this.host.writeOutput(this.memoryView(), address, address + length);
         return typeof code === "number" ? code : 0;
     }
 
     writeStandardError(address, length) {
-        this.host.writeError(this.memoryBytes(address, length));
+        this.host.writeError(this.memoryView(), address, address + length);
+    }
+
+    // A batch of iterations, as arrays, or each as its own event.
+    iterationsStarted(first, count, ...coordinateAddresses) {
+        const buffer = this.exports.memory.buffer;
+        const [x, y, z] = coordinateAddresses.map((address) => new Float32Array(buffer, address, count));
+        if (typeof this.host.observeIterations === "function") {
+            this.host.observeIterations(first, x, y, z);
+            return;
+        }
+        for (let i = 0; i < count; ++i) {
+            this.observe({ kind: "iteration", iteration: first + i, x: x[i], y: y[i], z: z[i] });
+        }
     }
 
     observe(event) {
@@ -175,10 +201,7 @@ class ProgramRun {
             demand_point_stored: (number, x, y, z, weight) =>
                 this.observe({ kind: "demand_point", number, x, y, z, weight }),
             start_point_stored: (x, y, z) => this.observe({ kind: "start_point", x, y, z }),
-            iteration_started:
-                typeof this.host.observeIteration === "function"
-                    ? (iteration, x, y, z) => this.host.observeIteration(iteration, x, y, z)
-                    : (iteration, x, y, z) => this.observe({ kind: "iteration", iteration, x, y, z }),
+            iterations_started: (first, count, x, y, z) => this.iterationsStarted(first, count, x, y, z),
             solve_ended: (iterationCount, ending, cycleLength, x, y, z) =>
                 this.observe({
                     kind: "solve_ended",

@@ -8,6 +8,21 @@
 // The room an entry starts with, in bytes: a few lines.
 const initialCapacity = 256;
 
+// Writes of at most this many bytes are copied byte by byte: a short line
+// costs a few stores that way, where a view of it for the typed arrays' own
+// copy cost more than the copy.
+const longestCopiedByByte = 64;
+
+function copyBytes(from, start, count, to, at) {
+    if (count <= longestCopiedByByte) {
+        for (let i = 0; i < count; ++i) {
+            to[at + i] = from[start + i];
+        }
+    } else {
+        to.set(from.subarray(start, start + count), at);
+    }
+}
+
 export class WriteQueue {
     constructor() {
         this.entries = []; // {stream, buffer, length}
@@ -17,20 +32,22 @@ export class WriteQueue {
         return this.entries.length === 0;
     }
 
-    // Keeps a copy of `bytes`, written to `stream` after all kept before.
-    add(stream, bytes) {
+    // Keeps a copy of bytes[start] to bytes[end - 1], written to `stream`
+    // after all kept before.
+    add(stream, bytes, start = 0, end = bytes.length) {
+        const count = end - start;
         let last = this.entries[this.entries.length - 1];
         if (last?.stream !== stream) {
-            last = { stream, buffer: new Uint8Array(Math.max(initialCapacity, bytes.length)), length: 0 };
+            last = { stream, buffer: new Uint8Array(Math.max(initialCapacity, count)), length: 0 };
             this.entries.push(last);
         }
-        const length = last.length + bytes.length;
+        const length = last.length + count;
         if (length > last.buffer.length) {
             const buffer = new Uint8Array(Math.max(2 * last.buffer.length, length));
             buffer.set(last.buffer.subarray(0, last.length));
             last.buffer = buffer;
         }
-        last.buffer.set(bytes, last.length);
+        copyBytes(bytes, start, count, last.buffer, last.length);
         last.length = length;
     }
 

@@ -63,3 +63,22 @@ test("a write kept is a copy: the program's memory may change after it", () => {
     queue.add("output", memory.subarray(0, 1));
     assert.deepEqual(queue.take().entries.map(text), [{ stream: "output", text: "abcx" }]);
 });
+
+test("a write is the bytes from its start to its end, short or long", () => {
+    const queue = new WriteQueue();
+    const long = "0123456789".repeat(10);
+    const memory = bytes(`..${long}..`);
+    for (const [start, end] of [
+        [2, 5],
+        [2, 2],
+        [2, 2 + 64],
+        [2, 2 + 65],
+        [2, 2 + long.length],
+    ]) {
+        queue.add("output", memory, start, end);
+        memory.fill(0x2e, start, end);
+        memory.set(bytes(long), 2);
+    }
+    const expected = [3, 0, 64, 65, long.length].map((count) => long.slice(0, count)).join("");
+    assert.deepEqual(queue.take().entries.map(text), [{ stream: "output", text: expected }]);
+});

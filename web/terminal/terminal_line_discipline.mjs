@@ -81,15 +81,21 @@ function isLowSurrogate(code) {
     return code >= 0xdc00 && code <= 0xdfff;
 }
 
-// The bytes shown for the program's output: a CR before every LF.
+// The bytes shown for the program's output: a CR before every LF. The loops
+// here and in show index the bytes: a long solve writes hundreds of
+// kilobytes, and Chromium's reduce called its function for each byte.
 function withCarriageReturns(bytes) {
-    const lineFeeds = bytes.reduce((count, byte) => count + (byte === lineFeed ? 1 : 0), 0);
+    let lineFeeds = 0;
+    for (let i = 0; i < bytes.length; ++i) {
+        lineFeeds += bytes[i] === lineFeed ? 1 : 0;
+    }
     if (lineFeeds === 0) {
         return bytes;
     }
     const shown = new Uint8Array(bytes.length + lineFeeds);
     let position = 0;
-    for (const byte of bytes) {
+    for (let i = 0; i < bytes.length; ++i) {
+        const byte = bytes[i];
         if (byte === lineFeed) {
             shown[position++] = carriageReturn;
         }
@@ -145,7 +151,8 @@ export class TerminalLineDiscipline {
     // the next tab stop, a backspace one column back; other control bytes and
     // the continuation bytes of UTF-8 take no column.
     show(bytes) {
-        for (const byte of bytes) {
+        for (let i = 0; i < bytes.length; ++i) {
+            const byte = bytes[i];
             if (byte === carriageReturn || byte === lineFeed) {
                 this.column = 0;
                 this.lineStartColumn = 0;

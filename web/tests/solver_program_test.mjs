@@ -58,12 +58,12 @@ function typingHost(lines, { delay = 5, atEachRead = () => {}, writeOutput } = {
             assert.ok(line.length <= capacity);
             return new Promise((resolve) => setTimeout(() => resolve(line), delay));
         },
-        writeOutput(bytes) {
-            output.push(Uint8Array.from(bytes));
-            return writeOutput ? writeOutput(bytes) : 0;
+        writeOutput(memory, start, end) {
+            output.push(memory.slice(start, end));
+            return writeOutput ? writeOutput(memory, start, end) : 0;
         },
-        writeError(bytes) {
-            error.push(Uint8Array.from(bytes));
+        writeError(memory, start, end) {
+            error.push(memory.slice(start, end));
         },
         observe(event) {
             events.push(event);
@@ -319,7 +319,10 @@ test("a host that takes the iterations as values gets every event that observe g
         assert.notEqual(event.kind, "iteration", "an iteration given to observe");
         valued.events.push(event);
     };
-    valued.observeIteration = (iteration, x, y, z) => valued.events.push({ kind: "iteration", iteration, x, y, z });
+    valued.observeIterations = (first, x, y, z) =>
+        x.forEach((value, i) =>
+            valued.events.push({ kind: "iteration", iteration: first + i, x: value, y: y[i], z: z[i] }),
+        );
     await runProgram(programModule("spatial_solver"), valued);
     assert.ok(observed.events.filter((event) => event.kind === "iteration").length > 1);
     assert.deepEqual(valued.events, observed.events);
