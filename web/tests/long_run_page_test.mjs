@@ -80,6 +80,33 @@ async function collectedHeap(page, browserName) {
 // the page's own modules and widget take a few.
 const heapLeftAfterPaste = 50;
 
+// Run in the page before it loads: once window.ctrlCArmed is set, the first
+// message of a program's worker with iterations in it is handed to the page's
+// handler and then followed by Ctrl+C on the terminal, in the same task, so
+// that the key comes while the program still solves however slow the machine.
+function pressCtrlCOnceTheSolveIsUnderWay() {
+    const solveUnderWay = (observation) => observation.kind === "iterations";
+    const PageWorker = window.Worker;
+    window.Worker = class extends PageWorker {
+        set onmessage(handler) {
+            super.onmessage =
+                handler &&
+                ((event) => {
+                    handler(event);
+                    const { kind, observations } = event.data;
+                    if (window.ctrlCArmed && kind === "written" && observations.some(solveUnderWay)) {
+                        window.ctrlCArmed = false;
+                        const keys = { key: "c", code: "KeyC", keyCode: 67, ctrlKey: true, bubbles: true };
+                        document.activeElement.dispatchEvent(new KeyboardEvent("keydown", keys));
+                    }
+                });
+        }
+        get onmessage() {
+            return super.onmessage;
+        }
+    };
+}
+
 const greeting = () => linuxRun("planar_solver", "").transcript.replace(/\?[^]*$/, "");
 
 for (const browserName of browserNames) {
@@ -87,12 +114,18 @@ for (const browserName of browserNames) {
         const launched = browserForTests(browserName);
 
         test("planar_solver: Ctrl+C stops a solve at the iteration cap, as on Linux", async (t) => {
-            const { page } = await openPage(launched.browser, "planar_solver");
+            // The solve takes about as long as two key presses take to reach
+            // the page, so Ctrl+C is pressed from inside the page once the
+            // page has shown the solve's first output: its workers' messages
+            // are watched, and the key is sent after the page's own handler.
+            const { page } = await openPage(launched.browser, "planar_solver", {
+                beforeLoad: (page) => page.evaluateOnNewDocument(pressCtrlCOnceTheSolveIsUnderWay),
+            });
             const linuxTranscript = linuxRun("planar_solver", pointsAtTheCap).transcript;
             const lastPrompt = "starting point x,y\r\n";
             const solveBegins = linuxTranscript.indexOf(lastPrompt) + lastPrompt.length;
-            // All but the start point's y, whose Enter begins the solve; Ctrl+C
-            // follows it at once.
+            // All but the start point's y, whose line begins the solve; Ctrl+C
+            // follows the solve's first output.
             await pasteIntoTerminal(page, pointsAtTheCap.replace(/0\n\n$/, ""));
             await waitForRead(page, 302);
             // The page's own times of the key and of the status that shows the end.
@@ -114,9 +147,10 @@ for (const browserName of browserNames) {
                     }
                 }).observe(status, { attributes: true });
             });
-            await page.keyboard.type("0");
-            await page.keyboard.press("Enter");
-            await pressKeys(page, "Control+KeyC");
+            // The last line is pasted too: a key's later events (keypress,
+            // keyup) could come after the Ctrl+C and be taken for a new key.
+            await page.evaluate(() => (window.ctrlCArmed = true));
+            await pasteIntoTerminal(page, "0\n");
             const shown = await ended(page);
             const { key, ended: endShown } = await page.evaluate(() => window.stopTimes);
             const iterationsShown = Math.max(0, (shown.transcript.length - solveBegins) / " \r\n".length);
@@ -125,7 +159,7 @@ for (const browserName of browserNames) {
                     `after ${iterationsShown} iterations shown`,
             );
             assert.equal(shown.status, 130);
-            assert.ok(!shown.transcript.includes("converge"), "the solve ended before Ctrl+C");
+            assert.ok(iterationsShown > 0 && !shown.transcript.includes("converge"), "Ctrl+C came during the solve");
             assert.ok(shown.screen.includes("[exit status 130]"));
             await page.close();
         });
