@@ -19,7 +19,7 @@ import { parseArgs } from "node:util";
 import { fileURLToPath } from "node:url";
 import { runProgram } from "../web/program/solver_program.mjs";
 import { randomNumbers, randomSession } from "../web/tests/random_session.mjs";
-import { programCoordinates } from "../web/tests/solver_programs.mjs";
+import { programCoordinates } from "../web/page/solver_programs.mjs";
 
 const repository = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const { values: options } = parseArgs({

@@ -21,6 +21,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { programCoordinates, programsFile } from "./solver_programs.mjs";
 
 const pageDirectory = path.dirname(fileURLToPath(import.meta.url));
 const webDirectory = path.dirname(pageDirectory);
@@ -112,9 +113,11 @@ function main([program, wasmFile, nodeModules, outputFile, depfile]) {
     if (!(program in texts) || depfile === undefined) {
         fail(`usage: node web/page/assemble_page.mjs ${Object.keys(texts).join("|")} WASM NODE_MODULES OUTPUT DEPFILE`);
     }
+    filesRead.push(fileURLToPath(programsFile));
     const widgetFile = (...parts) => path.join(nodeModules, "@xterm", ...parts);
     const replacements = {
         PROGRAM: program,
+        COORDINATES: String(programCoordinates[program]),
         DESCRIPTION: texts[program].description,
         PICTURE_CAPTION: texts[program].pictureCaption,
         // The line the program prints before its solution line

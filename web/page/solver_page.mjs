@@ -37,6 +37,7 @@ import { WorkerRun } from "../program/worker_run.mjs";
 const encoder = new TextEncoder();
 
 class SolverPage {
+    // coordinates: those of a point in the program's problems (2 or 3);
     // wasmBase64: the program; workerScript: the text of the worker's script;
     // solutionHeading: the line the program prints before its solution line.
     // Terminal, FitAddon: xterm.js's constructors. elements: the page's
@@ -44,7 +45,7 @@ class SolverPage {
     // touch keys, buttons, file input, status line, list of finished runs,
     // and the picture with its figure and the buttons between it and the
     // terminal.
-    constructor({ programName, wasmBase64, workerScript, solutionHeading, Terminal, FitAddon, elements }) {
+    constructor({ programName, coordinates, wasmBase64, workerScript, solutionHeading, Terminal, FitAddon, elements }) {
         this.programName = programName;
         this.solutionHeading = solutionHeading;
         this.elements = elements;
@@ -81,7 +82,7 @@ class SolverPage {
         this.history = new RunHistory();
         this.picture = elements.picture
             ? new ProblemPicture(elements.picture, elements.pictureCaption, {
-                  dimension: programName === "spatial_solver" ? 3 : 2,
+                  dimension: coordinates,
               })
             : null;
         elements.runAgain.addEventListener("click", () => this.runAfterAsking(null));

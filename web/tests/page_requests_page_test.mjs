@@ -28,7 +28,7 @@ import {
     pageUrl,
     pressKeys,
 } from "./solver_page_driver.mjs";
-import { programNames } from "./solver_programs.mjs";
+import { programNames } from "../page/solver_programs.mjs";
 
 const fileOpens = path.join(path.dirname(fileURLToPath(import.meta.url)), "file_opens.py");
 

@@ -15,7 +15,7 @@ import { describe, test } from "node:test";
 import { axisTicks, farFactor, stepAtLeast, stepValue } from "../picture/picture_geometry.mjs";
 import { pictureProblems } from "../picture/picture_test_problems.mjs";
 import * as driver from "./solver_page_driver.mjs";
-import { programCoordinates, programNames } from "./solver_programs.mjs";
+import { programCoordinates, programNames } from "../page/solver_programs.mjs";
 
 // The demand points and the start point as the program stores them: the
 // singles nearest to the typed values.

@@ -3,7 +3,7 @@
 // followed by blanks, tabs and commas, some lines longer than a terminal is
 // wide (and than one read of the program), some values null, and now and
 // then a value that ends the run with an error report.
-import { programCoordinates } from "./solver_programs.mjs";
+import { programCoordinates } from "../page/solver_programs.mjs";
 
 // A small generator of 32-bit random numbers (mulberry32): the same seed
 // gives the same sessions on every machine.

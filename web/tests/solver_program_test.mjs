@@ -17,7 +17,7 @@ import { hostModules } from "../program/host_interface.mjs";
 import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../program/solver_program.mjs";
 import { browserPrograms, nativePrograms, runner } from "./build_directories.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
-import { programCoordinates, programNames } from "./solver_programs.mjs";
+import { programCoordinates, programNames } from "../page/solver_programs.mjs";
 
 const modules = new Map();
 function programModule(program) {

@@ -36,7 +36,7 @@ import {
     typeLines,
     waitForRead,
 } from "./solver_page_driver.mjs";
-import { programNames } from "./solver_programs.mjs";
+import { programNames } from "../page/solver_programs.mjs";
 
 const seed = Number(process.env.SOLVER_SESSION_SEED ?? 20251225);
 const randomSessionCount = Number(process.env.SOLVER_RANDOM_SESSIONS ?? 4);

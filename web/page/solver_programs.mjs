@@ -1,9 +1,10 @@
-// The programs, from their one home, solver/programs.txt: programCoordinates
-// holds, by each program's name and in the file's order, the coordinates of
-// a point in its problem; programNames the names alone.
+// The programs, from their one home, solver/programs.txt, for the page's
+// assembly, the tests and the benchmarks: programCoordinates holds, by each
+// program's name and in the file's order, the coordinates of a point in its
+// problem; programNames the names alone; programsFile is the file's URL.
 import fs from "node:fs";
 
-const programsFile = new URL("../../solver/programs.txt", import.meta.url);
+export const programsFile = new URL("../../solver/programs.txt", import.meta.url);
 
 export const programCoordinates = Object.fromEntries(
     fs
