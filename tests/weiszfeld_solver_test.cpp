@@ -232,6 +232,27 @@ TEST(WeiszfeldSolverEdgeCases, AZeroOrInfiniteSumOfQuotientsGivesTheNegativeDefa
     }
 }
 
+// A quotient a little above the largest single, which stores as the largest
+// single, is not plainly storable: from its pair on, each quotient is stored
+// on its own, and each is added to the sum once. Here 3.40282347e38 over a
+// distance of 0.99999998 (from 1.1, 1.05 to 0.5, 0.25) is larger than the
+// largest single by 2 parts in 10^8, less than half its spacing; the sum is
+// the largest single, the middle point's share exactly 1, the other two points
+// lie at the origin, and the first iteration lands on the middle point.
+// Counting that quotient twice would make the sum infinite and every share 0.
+TEST(WeiszfeldSolverEdgeCases, AQuotientThatStoresAsTheLargestSingleIsAddedOnce) {
+    const float largest = std::numeric_limits<float>::max();
+    const DemandTable table =
+        table_of({planar(0, 0, 1), planar(0.5f, 0.25f, largest), planar(0, 0, 1)});
+    std::vector<Point> starts;
+    const auto record_start = [&](std::int32_t, const Point& from) { starts.push_back(from); };
+    const auto history = std::make_unique_for_overwrite<IterateHistoryStorage>();
+    WeiszfeldSolver(Dimension::planar)
+        .solve(table, {1.1f, 1.05f}, *history, IterationNotification(record_start));
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_EQ(bit_patterns(starts[1], 2), bit_patterns({0.5f, 0.25f}, 2));
+}
+
 TEST(WeiszfeldSolverEdgeCases, CountBeyondTheCapacityUsesTheFullTableOnly) {
     // On the heap, at its exact size, so that a read past the last entry is caught
     // by the address sanitizer and not merely unlikely to change the result.
