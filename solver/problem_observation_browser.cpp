@@ -16,6 +16,7 @@
 // iteration, in order, before the ending.
 #include "solver/problem_observation.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -28,9 +29,7 @@ namespace {
 // `point` as the host takes it: the coordinates of `dimension`, the rest 0.
 Point host_coordinates(const Point& point, Dimension dimension) {
     Point coordinates{};
-    for (std::size_t k = 0; k < coordinate_count(dimension); ++k) {
-        coordinates[k] = point[k];
-    }
+    std::copy_n(point.begin(), coordinate_count(dimension), coordinates.begin());
     return coordinates;
 }
 
