@@ -44,7 +44,9 @@ constexpr std::size_t iterations_per_batch = 256;
 struct IterationBatch {
     std::int32_t first_iteration = 0;
     std::size_t count = 0;
-    std::array<std::array<float, iterations_per_batch>, max_dimension> coordinates{};
+    std::array<float, iterations_per_batch> x{};
+    std::array<float, iterations_per_batch> y{};
+    std::array<float, iterations_per_batch> z{};
 };
 
 IterationBatch batch;
@@ -52,8 +54,7 @@ IterationBatch batch;
 void hand_over_iterations() {
     if (batch.count > 0) {
         host_iterations_started(batch.first_iteration, static_cast<std::int32_t>(batch.count),
-                                batch.coordinates[0].data(), batch.coordinates[1].data(),
-                                batch.coordinates[2].data());
+                                batch.x.data(), batch.y.data(), batch.z.data());
         batch.count = 0;
     }
 }
@@ -75,9 +76,9 @@ void iteration_started(std::int32_t iteration, const Point& from, Dimension dime
     if (batch.count == 0) {
         batch.first_iteration = iteration;
     }
-    for (std::size_t k = 0; k < max_dimension; ++k) {
-        batch.coordinates[k][batch.count] = at[k];
-    }
+    batch.x[batch.count] = at[0];
+    batch.y[batch.count] = at[1];
+    batch.z[batch.count] = at[2];
     batch.count += 1;
     if (batch.count == iterations_per_batch) {
         hand_over_iterations();

@@ -16,6 +16,7 @@ import { test } from "node:test";
 import { hostModules } from "../program/host_interface.mjs";
 import { errorNumbers, ProgramStopped, runProgram, stoppedStatus } from "../program/solver_program.mjs";
 import { browserPrograms, nativePrograms, runner } from "./build_directories.mjs";
+import { iterationCapSession } from "./iteration_cap_sessions.mjs";
 import { writeLongLineFile } from "./long_line_file.mjs";
 import { programCoordinates, programNames } from "../page/solver_programs.mjs";
 
@@ -308,6 +309,29 @@ test("the spatial program reports its third coordinate", async () => {
     // A settled cycle, reported as converged.
     const ending = "settled_cycle";
     checkIterationsAndEnding(events.slice(3), host, { start: [1, 0.5, 0.25], dimension: 3, ending });
+});
+
+// The iterations reach the host in batches: each is reported once, in order,
+// whether the solve takes one iteration (a batch of one) or runs to the cap
+// (hundreds of full batches and a part of one).
+test("every iteration of a solve is reported once, in order, in one batch or in many", async () => {
+    const solves = [
+        { program: "spatial_solver", lines: asTyped(["1", "7", "7", "7", "1", "1.5*7 8 9", ""]), iterations: 1 },
+        { program: "planar_solver", lines: iterationCapSession("planar_solver").split(/(?<=\n)/), iterations: 100000 },
+    ];
+    for (const { program, lines, iterations } of solves) {
+        const host = typingHost(lines, { delay: 0 });
+        await runProgram(programModule(program), host);
+        const ended = host.events.at(-1);
+        const numbers = host.events.filter((event) => event.kind === "iteration").map((event) => event.iteration);
+        assert.equal(ended.kind, "solve_ended", program);
+        assert.equal(ended.iterationCount, iterations, program);
+        assert.equal(numbers.length, iterations, program);
+        assert.ok(
+            numbers.every((number, i) => number === i + 1),
+            `${program}: iterations numbered 1 to ${iterations}`,
+        );
+    }
 });
 
 test("a host that takes the iterations as values gets every event that observe gets, in order", async () => {
