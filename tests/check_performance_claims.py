@@ -84,10 +84,10 @@ def no_allocation(figures):
             for row in figures["solve_benchmark"][0].rows if row["Allocations per solve"] != "0"]
 
 
-def text_to_real_level_with_from_chars(figures):
+def text_to_real_a_quarter_behind_from_chars(figures):
     row = figures["decimal_conversion_benchmark"][0].row(Subject="text_to_real",
                                                          Baseline="from_chars")
-    return [] if 0.9 <= figure(row["Ratio"]).median <= 1.1 else [f"ratio {row['Ratio']}"]
+    return [] if 1.15 <= figure(row["Ratio"]).median <= 1.35 else [f"ratio {row['Ratio']}"]
 
 
 def long_line(figures, megabytes: int) -> dict[str, str]:
@@ -150,16 +150,16 @@ CLAIMS = [
     ("With 100 points the solve runs at the floors, within a tenth of each",
      solve_at_the_floors),
     ("A solve makes no allocation (the figures count them)", no_allocation),
-    ("`text_to_real` comes level with `std::from_chars`, within a tenth either way",
-     text_to_real_level_with_from_chars),
+    ("`text_to_real` takes about a quarter longer than `std::from_chars`",
+     text_to_real_a_quarter_behind_from_chars),
     ("The cost per byte grows by less than half from 1 to 100 MB", reading_grows_less_than_half),
     ("The baseline gathers the 1 MB line faster per byte than the larger ones",
      gathering_the_cached_line),
     ("which is why that ratio is the largest of the three", largest_ratio_at_one_megabyte),
     ("a program makes one system call more than its floor",
      against_the_floor("System calls", lambda own, floor: own == floor + 1, "system calls")),
-    ("takes a few more page faults, fewer than ten",
-     against_the_floor("Minor faults", lambda own, floor: 0 < own - floor < 10, "faults")),
+    ("takes at most a few more page faults, fewer than ten",
+     against_the_floor("Minor faults", lambda own, floor: 0 <= own - floor < 10, "faults")),
     ("executes more than three times the floor's instructions",
      against_the_floor("Instructions", lambda own, floor: own > 3 * floor, "instructions")),
     ("package's programs come within their goal of the dynamically linked floor in every run",
