@@ -317,6 +317,6 @@ function runHeading(number, programName, file) {
 export function startPage(settings) {
     const page = new SolverPage(settings);
     page.run(null);
-    page.module.then((module) => warmUp({ workerUrl: page.workerUrl, module, program: page.programName }));
+    page.module.then((module) => warmUp({ workerUrl: page.workerUrl, module, coordinates: settings.coordinates }));
     return page;
 }

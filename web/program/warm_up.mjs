@@ -12,26 +12,29 @@
 // about 3000 iterations, a few milliseconds.
 import { WorkerRun } from "./worker_run.mjs";
 
-// The heaps' points, as the program reads them: the coordinates, then the
-// weight; and the start, at the lighter heap.
-const heavierPoint = { planar_solver: ["4", "7"], spatial_solver: ["4", "7", "1"] };
-const lighterPoint = { planar_solver: ["0", "0"], spatial_solver: ["0", "0", "0"] };
+// The heaps' points, as the program reads them: the coordinates, as many as
+// a point of the program has, then the weight; and the start, at the lighter
+// heap.
+const heavierCoordinates = ["4", "7", "1"];
 const pointsPerHeap = 50;
 const heavierWeight = "5.03";
 const lighterWeight = "5";
 
-// The standard input of `program`'s warm-up, line by line, ending with the
-// Enter that ends the program.
-export function warmUpSession(program) {
+// The standard input of the warm-up of a program whose points have
+// `coordinates` coordinates, line by line, ending with the Enter that ends
+// the program.
+function warmUpSession(coordinates) {
+    const heavierPoint = heavierCoordinates.slice(0, coordinates);
+    const lighterPoint = Array(coordinates).fill("0");
     const lines = [
         String(2 * pointsPerHeap),
         ...Array(pointsPerHeap)
-            .fill([...heavierPoint[program], heavierWeight])
+            .fill([...heavierPoint, heavierWeight])
             .flat(),
         ...Array(pointsPerHeap)
-            .fill([...lighterPoint[program], lighterWeight])
+            .fill([...lighterPoint, lighterWeight])
             .flat(),
-        ...lighterPoint[program],
+        ...lighterPoint,
         "",
     ];
     return lines.map((line) => `${line}\n`).join("");
@@ -39,13 +42,14 @@ export function warmUpSession(program) {
 
 const ignored = () => {};
 
-// Runs `program`'s warm-up in a worker of `workerUrl`, given the compiled
-// `module`; nothing is heard of it.
-export function warmUp({ workerUrl, module, program }) {
+// Runs the warm-up in a worker of `workerUrl`, given the compiled `module`
+// of a program whose points have `coordinates` coordinates; nothing is heard
+// of it.
+export function warmUp({ workerUrl, module, coordinates }) {
     new WorkerRun({
         workerUrl,
         module,
-        file: new Blob([warmUpSession(program)]),
+        file: new Blob([warmUpSession(coordinates)]),
         onWritten: ignored,
         onWaiting: ignored,
         onEnded: ignored,
